@@ -19,3 +19,8 @@ function(altrix_test name)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
+
+# Generated assets (sounds, sprites, level pieces, skins) are written by our tools at build time
+# into this second asset root; each tool adds its generating target to altrix_assets.
+set(ALTRIX_GENERATED_ASSETS ${PROJECT_BINARY_DIR}/assets CACHE INTERNAL "generated asset root")
+add_custom_target(altrix_assets ALL)
