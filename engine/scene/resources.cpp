@@ -1,0 +1,72 @@
+#include "engine/scene/resources.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/scene/json_asset.h"
+
+namespace engine {
+
+void Resources::addRoot(std::filesystem::path root) { roots_.push_back(std::move(root)); }
+
+std::optional<std::filesystem::path> Resources::locate(std::string_view path,
+                                                       const std::vector<std::string>& extensions) const {
+    // Paths come from authored data: keep them inside the asset roots.
+    const std::filesystem::path relative(path);
+    if (relative.is_absolute()) return std::nullopt;
+    for (const auto& part : relative)
+        if (part == "..") return std::nullopt;
+    for (const auto& root : roots_)
+        for (const auto& ext : extensions) {
+            std::filesystem::path file = root / relative;
+            file += ext;
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(file, ec)) return file;
+        }
+    return std::nullopt;
+}
+
+size_t Resources::releaseUnused() {
+    size_t freed = 0;
+    // Freeing one asset (a template) can leave the assets it referenced unused in turn.
+    for (bool again = true; again;) {
+        again = false;
+        for (auto it = cache_.begin(); it != cache_.end();) {
+            if (it->second.use_count() == 1) {
+                it = cache_.erase(it);
+                ++freed;
+                again = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+    return freed;
+}
+
+std::optional<std::string> readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::shared_ptr<TextAsset> TextAsset::loadFile(const std::filesystem::path& file, Resources&) {
+    auto text = readFile(file);
+    if (!text) return nullptr;
+    return std::make_shared<TextAsset>(TextAsset{std::move(*text)});
+}
+
+std::shared_ptr<JsonAsset> JsonAsset::loadFile(const std::filesystem::path& file, Resources&) {
+    auto text = readFile(file);
+    if (!text) return nullptr;
+    auto json = nlohmann::ordered_json::parse(*text, nullptr, false);
+    if (json.is_discarded()) {
+        log::error("malformed JSON: " + file.string());
+        return nullptr;
+    }
+    return std::make_shared<JsonAsset>(JsonAsset{std::move(json)});
+}
+
+}  // namespace engine

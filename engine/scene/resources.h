@@ -1,0 +1,76 @@
+#pragma once
+// Assets by path without extension under the asset roots, loaded once and shared.
+//
+// An asset type T provides
+//   static std::vector<std::string> extensions();            // tried in order: {".json"}
+//   static std::shared_ptr<T> loadFile(const std::filesystem::path&, Resources&);
+// and returns null (after logging what is wrong) when the file is malformed.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/base/log.h"
+
+namespace engine {
+
+class Resources {
+public:
+    void addRoot(std::filesystem::path root);
+    const std::vector<std::filesystem::path>& roots() const { return roots_; }
+
+    // The first existing file "<root>/<path><ext>" over the roots, in order.
+    std::optional<std::filesystem::path> locate(std::string_view path, const std::vector<std::string>& extensions) const;
+
+    template <class T>
+    std::shared_ptr<T> load(std::string_view path) {
+        const Key key{typeid(T), std::string(path)};
+        if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<T>(it->second);
+        auto file = locate(path, T::extensions());
+        if (!file) {
+            log::error("missing asset: " + std::string(path));
+            return nullptr;
+        }
+        if (!loading_.insert(key).second) {
+            log::error("asset refers to itself: " + std::string(path));
+            return nullptr;
+        }
+        auto asset = T::loadFile(*file, *this);
+        loading_.erase(key);
+        if (!asset) {
+            log::error("cannot load asset: " + file->string());
+            return nullptr;
+        }
+        cache_[key] = asset;
+        return asset;
+    }
+
+    // Frees cached assets that nothing else references; returns how many were freed.
+    size_t releaseUnused();
+    size_t cachedCount() const { return cache_.size(); }
+
+private:
+    using Key = std::pair<std::type_index, std::string>;
+    std::vector<std::filesystem::path> roots_;
+    std::map<Key, std::shared_ptr<void>> cache_;
+    std::set<Key> loading_;
+};
+
+// Reads a whole file; nullopt when it cannot be read.
+std::optional<std::string> readFile(const std::filesystem::path& file);
+
+// A JSON document asset (objects keep member order).
+struct JsonAsset;
+// A plain text asset.
+struct TextAsset {
+    std::string text;
+    static std::vector<std::string> extensions() { return {".txt", ".json", ""}; }
+    static std::shared_ptr<TextAsset> loadFile(const std::filesystem::path& file, Resources&);
+};
+
+}  // namespace engine
