@@ -1,0 +1,210 @@
+#include "engine/net/http_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <utility>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct EasyDeleter {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
+
+struct MultiDeleter {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+using MultiHandle = std::unique_ptr<CURLM, MultiDeleter>;
+
+// curl's buffers point into a transfer, so a transfer never moves once made.
+struct Transfer {
+    EasyHandle easy;
+    std::shared_ptr<HttpOperation> operation;
+    std::string body;
+    std::array<char, CURL_ERROR_SIZE> errorText{};
+};
+
+struct Completion {
+    std::shared_ptr<HttpOperation> operation;
+    HttpResponse response;
+};
+
+std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* target) {
+    static_cast<std::string*>(target)->append(data, size * count);
+    return size * count;
+}
+
+bool curlReady() {
+    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return ready;
+}
+
+bool configure(Transfer& transfer, std::string_view method, const std::string& url, const std::string& body,
+               HttpTimeouts timeouts) {
+    CURL* easy = transfer.easy.get();
+    bool ok = true;
+    const auto set = [&](CURLoption option, auto value) {
+        ok = ok && curl_easy_setopt(easy, option, value) == CURLE_OK;
+    };
+    set(CURLOPT_URL, url.c_str());
+    set(CURLOPT_PRIVATE, static_cast<void*>(&transfer));
+    set(CURLOPT_ERRORBUFFER, transfer.errorText.data());
+    set(CURLOPT_WRITEFUNCTION, &appendBody);
+    set(CURLOPT_WRITEDATA, static_cast<void*>(&transfer.body));
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_FOLLOWLOCATION, 1L);
+    set(CURLOPT_MAXREDIRS, 10L);
+    set(CURLOPT_ACCEPT_ENCODING, "");
+    set(CURLOPT_SSL_VERIFYPEER, 1L);
+    set(CURLOPT_SSL_VERIFYHOST, 2L);
+    set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts.connect.count()));
+    set(CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts.total.count()));
+    if (method == "POST") {
+        // The size first: COPYPOSTFIELDS copies that many bytes.
+        set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        set(CURLOPT_COPYPOSTFIELDS, body.c_str());
+    }
+    return ok;
+}
+
+HttpResponse responseOf(Transfer& transfer, CURLcode result) {
+    HttpResponse response;
+    curl_easy_getinfo(transfer.easy.get(), CURLINFO_RESPONSE_CODE, &response.status);
+    response.body = std::move(transfer.body);
+    if (result != CURLE_OK) {
+        response.error = transfer.errorText[0] != '\0' ? std::string(transfer.errorText.data())
+                                                       : std::string(curl_easy_strerror(result));
+    } else if (response.status < 200 || response.status > 299) {
+        response.error = "HTTP " + std::to_string(response.status);
+    } else {
+        response.ok = true;
+    }
+    return response;
+}
+
+HttpResponse failure(std::string error) {
+    return HttpResponse{.ok = false, .status = 0, .body = {}, .error = std::move(error)};
+}
+
+}  // namespace
+
+struct HttpClient::State {
+    MultiHandle multi;
+    std::vector<std::unique_ptr<Transfer>> transfers;
+    // Finished but not yet handed over; kept here so that a throwing callback loses no other.
+    std::deque<Completion> completions;
+    HttpRequestObserver observer;
+
+    void remove(Transfer* transfer) {
+        curl_multi_remove_handle(multi.get(), transfer->easy.get());
+        std::erase_if(transfers, [transfer](const auto& t) { return t.get() == transfer; });
+    }
+
+    void dropCancelled() {
+        std::vector<Transfer*> cancelled;
+        for (const auto& t : transfers)
+            if (t->operation->cancelled()) cancelled.push_back(t.get());
+        for (Transfer* t : cancelled) remove(t);
+        std::erase_if(completions, [](const Completion& c) { return c.operation->cancelled(); });
+    }
+
+    void collectFinished() {
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            void* owner = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+            auto* transfer = static_cast<Transfer*>(owner);
+            completions.push_back({transfer->operation, responseOf(*transfer, message->data.result)});
+            remove(transfer);
+        }
+    }
+
+    // Only what had finished when delivery began: a callback that keeps starting requests which
+    // fail at once cannot hold poll() in a loop.
+    void deliver() {
+        for (std::size_t n = completions.size(); n > 0 && !completions.empty(); --n) {
+            Completion completion = std::move(completions.front());
+            completions.pop_front();
+            completion.operation->complete(std::move(completion.response));
+        }
+    }
+};
+
+HttpClient::HttpClient() : state_(std::make_unique<State>()) {
+    if (curlReady()) state_->multi.reset(curl_multi_init());
+}
+
+HttpClient::~HttpClient() {
+    for (const auto& t : state_->transfers) t->operation->cancel();
+    for (const auto& c : state_->completions) c.operation->cancel();
+    for (const auto& t : state_->transfers) curl_multi_remove_handle(state_->multi.get(), t->easy.get());
+}
+
+std::shared_ptr<HttpOperation> HttpClient::get(std::string_view url, HttpCallback onDone,
+                                               HttpTimeouts timeouts) {
+    return start("GET", url, {}, std::move(onDone), timeouts);
+}
+
+std::shared_ptr<HttpOperation> HttpClient::postForm(std::string_view url, const FormFields& fields,
+                                                    HttpCallback onDone, HttpTimeouts timeouts) {
+    return start("POST", url, encodeForm(fields), std::move(onDone), timeouts);
+}
+
+std::shared_ptr<HttpOperation> HttpClient::downloadImage(std::string_view url, HttpCallback onDone,
+                                                         HttpTimeouts timeouts) {
+    return start("GET", url, {}, std::move(onDone), timeouts);
+}
+
+std::shared_ptr<HttpOperation> HttpClient::start(std::string_view method, std::string_view url,
+                                                 std::string body, HttpCallback onDone,
+                                                 HttpTimeouts timeouts) {
+    auto operation = std::make_shared<HttpOperation>(std::move(onDone));
+    if (state_->observer) state_->observer(method, url, body);
+
+    auto transfer = std::make_unique<Transfer>();
+    transfer->operation = operation;
+    transfer->easy.reset(state_->multi ? curl_easy_init() : nullptr);
+    // Failures to even set up a request are reported like any other, from the next poll().
+    if (!transfer->easy) {
+        state_->completions.push_back({operation, failure("could not create the request")});
+        return operation;
+    }
+    if (!configure(*transfer, method, std::string(url), body, timeouts) ||
+        curl_multi_add_handle(state_->multi.get(), transfer->easy.get()) != CURLM_OK) {
+        state_->completions.push_back({operation, failure("could not set up the request")});
+        return operation;
+    }
+    state_->transfers.push_back(std::move(transfer));
+    return operation;
+}
+
+void HttpClient::poll() {
+    state_->dropCancelled();
+    if (state_->multi) {
+        int running = 0;
+        curl_multi_perform(state_->multi.get(), &running);
+        state_->collectFinished();
+    }
+    state_->deliver();
+}
+
+std::size_t HttpClient::openRequests() const {
+    const auto open = [](const auto& entry) { return !entry->operation->cancelled(); };
+    const auto queued = [](const Completion& c) { return !c.operation->cancelled(); };
+    return static_cast<std::size_t>(std::ranges::count_if(state_->transfers, open) +
+                                    std::ranges::count_if(state_->completions, queued));
+}
+
+void HttpClient::setRequestObserver(HttpRequestObserver observer) {
+    state_->observer = std::move(observer);
+}
+
+}  // namespace engine
