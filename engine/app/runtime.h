@@ -1,0 +1,34 @@
+#pragma once
+// One run of the engine: the scene with every engine system installed in frame order, the
+// trace, the clocks and the scripted input, then the headless or windowed loop.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/app/options.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+class Runtime {
+public:
+    // Empty with an error text when the options cannot be honoured (unreadable script, ...).
+    static std::unique_ptr<Runtime> create(const RunOptions& options, std::string& error);
+    ~Runtime();
+
+    Scene& scene() { return *scene_; }
+    const RunOptions& options() const { return options_; }
+
+    // Runs the loop until the options' limits (headless) or quit (windowed), or `until` holds.
+    // Returns the process exit code.
+    int run(const std::function<bool()>& until = {});
+
+private:
+    explicit Runtime(const RunOptions& options);
+
+    RunOptions options_;
+    std::unique_ptr<Scene> scene_;
+    int logSink_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#include "engine/base/trace.h"
+
+#include <fstream>
+#include <memory>
+
+namespace engine::trace {
+namespace {
+
+struct Sink {
+    std::unique_ptr<std::ofstream> out;
+    std::function<Stamp()> clock;
+};
+
+Sink& sink() {
+    static Sink s;
+    return s;
+}
+
+}  // namespace
+
+bool open(const std::filesystem::path& file) {
+    auto out = std::make_unique<std::ofstream>(file, std::ios::trunc);
+    if (!*out) return false;
+    sink().out = std::move(out);
+    return true;
+}
+
+void close() { sink().out.reset(); }
+
+bool enabled() { return sink().out != nullptr; }
+
+void setClock(std::function<Stamp()> clock) { sink().clock = std::move(clock); }
+
+void record(std::string_view kind, const nlohmann::ordered_json& fields) {
+    Sink& s = sink();
+    if (!s.out) return;
+    const Stamp stamp = s.clock ? s.clock() : Stamp{};
+    nlohmann::ordered_json line;
+    line["frame"] = stamp.frame;
+    // Rounded to microseconds so that traces of identical runs compare equal as text.
+    line["time"] = static_cast<double>(static_cast<int64_t>(stamp.time * 1e6 + 0.5)) / 1e6;
+    line["kind"] = kind;
+    for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    // Invalid UTF-8 (from outside input) is replaced rather than throwing.
+    *s.out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+}
+
+}  // namespace engine::trace

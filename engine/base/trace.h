@@ -1,0 +1,28 @@
+#pragma once
+// The run's trace: one JSON object per line with the frame number, the run-clock time and the
+// kind of record ("event", "log", "native", "http", "panel", "sound", "setting"), written by the
+// parts that produce each kind. Nothing is written unless a trace file is open.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine::trace {
+
+struct Stamp {
+    int64_t frame = 0;
+    double time = 0;
+};
+
+// Opens (truncates) the trace file; false when it cannot be written.
+bool open(const std::filesystem::path& file);
+void close();
+bool enabled();
+// Where frame numbers and times come from (the runner's scene).
+void setClock(std::function<Stamp()> clock);
+// Writes one record: {"frame", "time", "kind", ...fields}.
+void record(std::string_view kind, const nlohmann::ordered_json& fields);
+
+}  // namespace engine::trace

@@ -1,0 +1,64 @@
+#include "engine/input/input.h"
+
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+float Input::axis(std::string_view name) const {
+    if (name == "Mouse X") return delta_.x * kAxisScale;
+    if (name == "Mouse Y") return delta_.y * kAxisScale;
+    return 0.0f;
+}
+
+void Input::press(Vec2 screen) { queue_.push_back({Event::Press, screen, {}}); }
+void Input::move(Vec2 screen) { queue_.push_back({Event::Move, screen, {}}); }
+void Input::release() { queue_.push_back({Event::Release, {}, {}}); }
+void Input::pressKey(std::string name) { queue_.push_back({Event::KeyDown, {}, std::move(name)}); }
+void Input::releaseKey(std::string name) { queue_.push_back({Event::KeyUp, {}, std::move(name)}); }
+
+void Input::input(Scene& scene) {
+    for (auto& source : sources_) source->feed(*this, scene);
+
+    down_ = up_ = false;
+    keysDown_.clear();
+    const Vec2 before = position_;
+    bool moved = false;
+    // A press and a release queued for the same frame: the release waits for the next frame so
+    // that the press is seen by one frame of game code.
+    while (!queue_.empty()) {
+        Event& e = queue_.front();
+        if (e.kind == Event::Press) {
+            if (down_ || up_) break;
+            down_ = held_ = true;
+            position_ = e.position;
+        } else if (e.kind == Event::Move) {
+            moved = moved || held_ || e.position != position_;
+            position_ = e.position;
+        } else if (e.kind == Event::Release) {
+            if (down_) break;
+            if (held_) up_ = true;
+            held_ = false;
+        } else if (e.kind == Event::KeyDown) {
+            if (!keys_.count(e.key)) keysDown_.insert(e.key);
+            keys_.insert(e.key);
+        } else {
+            keys_.erase(e.key);
+        }
+        queue_.pop_front();
+    }
+    delta_ = down_ ? Vec2(0) : position_ - before;
+
+    touches_.clear();
+    if (held_ || up_) {
+        Touch t;
+        t.position = position_;
+        t.deltaPosition = delta_;
+        t.phase = down_ ? TouchPhase::Began
+                  : up_ ? TouchPhase::Ended
+                  : (moved && delta_ != Vec2(0)) ? TouchPhase::Moved
+                                                 : TouchPhase::Stationary;
+        touches_.push_back(t);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+// Input state of one frame: the primary pointer (left mouse button or first touch), the touch
+// list with phases, the pointer-movement axes and key states. Sources (live SDL events or a
+// script) feed raw events; the input phase of the frame turns them into this frame's state.
+//
+// Screen coordinates are pixels with the origin at the bottom left and y up.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/math.h"
+#include "engine/scene/system.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position{0};
+    Vec2 deltaPosition{0};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// Something that feeds raw events once per frame, before the frame's state is computed.
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    virtual void feed(class Input& input, const Scene& scene) = 0;
+};
+
+class Input : public System {
+public:
+    static constexpr float kAxisScale = 0.1f;
+
+    // --- what game code reads ---------------------------------------------------------------
+    bool pointerHeld() const { return held_; }
+    bool pointerDown() const { return down_; }  // pressed this frame
+    bool pointerUp() const { return up_; }      // released this frame
+    Vec2 pointerPosition() const { return position_; }
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch& touch(int index) const { return touches_.at(static_cast<size_t>(index)); }
+    // "Mouse X" / "Mouse Y": the pointer's movement this frame in screen pixels × 0.1.
+    float axis(std::string_view name) const;
+    bool key(std::string_view name) const { return keys_.count(std::string(name)) > 0; }
+    bool keyDown(std::string_view name) const { return keysDown_.count(std::string(name)) > 0; }
+    Vec2 screenSize() const { return screen_; }
+    void setScreenSize(Vec2 size) { screen_ = size; }
+
+    // --- what sources call ------------------------------------------------------------------
+    void press(Vec2 screen);
+    void move(Vec2 screen);
+    void release();
+    void pressKey(std::string name);
+    void releaseKey(std::string name);
+
+    void addSource(std::shared_ptr<InputSource> source) { sources_.push_back(std::move(source)); }
+
+    // System: computes this frame's state from the events queued since the last frame.
+    void input(Scene& scene) override;
+
+private:
+    struct Event {
+        enum Kind { Press, Move, Release, KeyDown, KeyUp } kind;
+        Vec2 position{0};
+        std::string key;
+    };
+
+    std::vector<std::shared_ptr<InputSource>> sources_;
+    std::deque<Event> queue_;
+    Vec2 screen_{1080, 1920};
+    bool held_ = false, down_ = false, up_ = false;
+    Vec2 position_{0};
+    Vec2 delta_{0};
+    std::vector<Touch> touches_;
+    std::set<std::string> keys_, keysDown_;
+};
+
+}  // namespace engine
