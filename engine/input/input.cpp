@@ -10,11 +10,11 @@ float Input::axis(std::string_view name) const {
     return 0.0f;
 }
 
-void Input::press(Vec2 screen) { queue_.push_back({Event::Press, screen, {}}); }
-void Input::move(Vec2 screen) { queue_.push_back({Event::Move, screen, {}}); }
-void Input::release() { queue_.push_back({Event::Release, {}, {}}); }
-void Input::pressKey(std::string name) { queue_.push_back({Event::KeyDown, {}, std::move(name)}); }
-void Input::releaseKey(std::string name) { queue_.push_back({Event::KeyUp, {}, std::move(name)}); }
+void Input::press(Vec2 screen) { pointerQueue_.push_back({Event::Press, screen, {}}); }
+void Input::move(Vec2 screen) { pointerQueue_.push_back({Event::Move, screen, {}}); }
+void Input::release() { pointerQueue_.push_back({Event::Release, {}, {}}); }
+void Input::pressKey(std::string name) { keyQueue_.push_back({Event::KeyDown, {}, std::move(name)}); }
+void Input::releaseKey(std::string name) { keyQueue_.push_back({Event::KeyUp, {}, std::move(name)}); }
 
 void Input::input(Scene& scene) {
     for (auto& source : sources_) source->feed(*this, scene);
@@ -25,8 +25,8 @@ void Input::input(Scene& scene) {
     bool moved = false;
     // A press and a release queued for the same frame: the release waits for the next frame so
     // that the press is seen by one frame of game code.
-    while (!queue_.empty()) {
-        Event& e = queue_.front();
+    while (!pointerQueue_.empty()) {
+        const Event& e = pointerQueue_.front();
         if (e.kind == Event::Press) {
             if (down_ || up_) break;
             down_ = held_ = true;
@@ -34,18 +34,22 @@ void Input::input(Scene& scene) {
         } else if (e.kind == Event::Move) {
             moved = moved || held_ || e.position != position_;
             position_ = e.position;
-        } else if (e.kind == Event::Release) {
+        } else {
             if (down_) break;
             if (held_) up_ = true;
             held_ = false;
-        } else if (e.kind == Event::KeyDown) {
+        }
+        pointerQueue_.pop_front();
+    }
+    for (const Event& e : keyQueue_) {
+        if (e.kind == Event::KeyDown) {
             if (!keys_.count(e.key)) keysDown_.insert(e.key);
             keys_.insert(e.key);
         } else {
             keys_.erase(e.key);
         }
-        queue_.pop_front();
     }
+    keyQueue_.clear();
     delta_ = down_ ? Vec2(0) : position_ - before;
 
     touches_.clear();

@@ -71,7 +71,8 @@ private:
     };
 
     std::vector<std::shared_ptr<InputSource>> sources_;
-    std::deque<Event> queue_;
+    std::deque<Event> pointerQueue_;
+    std::vector<Event> keyQueue_;
     Vec2 screen_{1080, 1920};
     bool held_ = false, down_ = false, up_ = false;
     Vec2 position_{0};
