@@ -1,7 +1,7 @@
 #pragma once
 // Calls into native code: static Java methods by class and method name with typed arguments, over
-// JNI. The argument types give the JNI signature, so `callStatic("aa.b.c.a", "eventLevel",
-// {3, std::string("start")})` reaches `static void eventLevel(int, String)`. Every failure (class or
+// JNI. The argument types give the JNI signature, so `callStatic("aa.b.c.a", "eventLevel", {3,
+// "start"})` reaches `static void eventLevel(int, String)`. Every failure (class or
 // method missing, exception thrown in Java) is cleared, logged and reported to the caller; the game
 // carries on. Main thread only.
 #include <jni.h>
@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 

@@ -54,9 +54,10 @@ TEST_F(NativeBridgeTest, NullStringReadsAsEmpty) {
     EXPECT_EQ(bridge.callStatic<std::string>(probe, "nothing"), "");
 }
 
-TEST_F(NativeBridgeTest, VoidCallReachesTheStandIn) {
+TEST_F(NativeBridgeTest, VoidCallWithPlainLiteralsReachesTheStandIn) {
     test::takeStandInCalls(bridge);
-    EXPECT_TRUE(bridge.callStatic(standIn, "eventLevel", {std::int32_t{3}, "start"s}));
+    // A string literal is a String argument (not a boolean), a plain integer an int.
+    EXPECT_TRUE(bridge.callStatic(standIn, "eventLevel", {3, "start"}));
     EXPECT_EQ(test::takeStandInCalls(bridge), std::vector<std::string>{R"(["eventLevel",3,"start"])"});
 }
 
