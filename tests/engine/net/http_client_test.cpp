@@ -35,6 +35,14 @@ void pollFor(HttpClient& client, std::chrono::milliseconds duration) {
         client, [] { return false; }, duration);
 }
 
+// Leaves the replies of the held "/slow" requests waiting in the sockets, unread: the client is
+// not polled between their release and the return.
+void holdRepliesUnread(HttpClient& client, TestServer& server, int requests) {
+    ASSERT_TRUE(pollUntil(client, [&] { return server.slowWaiting() == requests; }));
+    server.releaseSlow();
+    std::this_thread::sleep_for(100ms);
+}
+
 struct ObservedRequest {
     std::string method, url, body;
 };
@@ -140,19 +148,18 @@ TEST_F(HttpClientTest, FailuresReportStatusAndErrorText) {
 TEST_F(HttpClientTest, CallbacksRunOnlyInsidePollOnTheCallingThread) {
     int calls = 0;
     std::thread::id callbackThread;
-    const auto operation = client.get(server.url("/hello"), [&](const HttpResponse&) {
+    const auto operation = client.get(server.url("/slow"), [&](const HttpResponse&) {
         ++calls;
         callbackThread = std::this_thread::get_id();
     });
-    // The reply may be complete and waiting; without poll() nothing may be delivered.
-    std::this_thread::sleep_for(200ms);
+    holdRepliesUnread(client, server, 1);
     EXPECT_EQ(calls, 0);
     EXPECT_FALSE(operation->done());
 
     ASSERT_TRUE(pollUntil(client, [&] { return calls > 0; }));
     EXPECT_EQ(callbackThread, std::this_thread::get_id());
     EXPECT_TRUE(operation->done());
-    EXPECT_TRUE(operation->response().ok);
+    EXPECT_EQ(operation->response().body, "late");
     pollFor(client, 50ms);
     EXPECT_EQ(calls, 1);
 }
@@ -203,22 +210,20 @@ TEST_F(HttpClientTest, CancelledRequestNeverCompletes) {
     EXPECT_FALSE(operation->setContinuation([] {}));
 }
 
-// Two replies finishing in the same poll: the first callback's cancel must still hold for the
+// Two replies collected in the same poll: the first callback's cancel must still hold for the
 // second, already collected one.
 TEST_F(HttpClientTest, CallbackCanCancelAnotherFinishedRequest) {
     int calls = 0;
     std::shared_ptr<HttpOperation> first, second;
-    first = client.get(server.url("/hello"), [&](const HttpResponse&) {
+    first = client.get(server.url("/slow"), [&](const HttpResponse&) {
         ++calls;
         second->cancel();
     });
-    second = client.get(server.url("/hello"), [&](const HttpResponse&) {
+    second = client.get(server.url("/slow"), [&](const HttpResponse&) {
         ++calls;
         first->cancel();
     });
-    client.poll();
-    ASSERT_TRUE(pollUntil(client, [&] { return server.requestsServed() == 2; }));
-    std::this_thread::sleep_for(100ms);
+    holdRepliesUnread(client, server, 2);
     pollFor(client, 200ms);
     EXPECT_EQ(calls, 1);
     EXPECT_NE(first->done(), second->done());
@@ -228,19 +233,17 @@ TEST_F(HttpClientTest, CallbackCanCancelAnotherFinishedRequest) {
 TEST(HttpClientLifetime, DestroyingTheClientCancelsWithoutCallbacks) {
     TestServer server;
     bool called = false;
-    std::shared_ptr<HttpOperation> slow, finished;
+    std::shared_ptr<HttpOperation> first, second;
     {
         HttpClient client;
-        slow = client.get(server.url("/slow"), [&](const HttpResponse&) { called = true; });
-        slow->setContinuation([&] { called = true; });
-        finished = client.get(server.url("/hello"), [&](const HttpResponse&) { called = true; });
-        client.poll();
-        pollUntil(client, [&] { return server.requestsServed() >= 1; });
-        std::this_thread::sleep_for(100ms);
+        first = client.get(server.url("/slow"), [&](const HttpResponse&) { called = true; });
+        first->setContinuation([&] { called = true; });
+        second = client.get(server.url("/slow"), [&](const HttpResponse&) { called = true; });
+        holdRepliesUnread(client, server, 2);
     }
     EXPECT_FALSE(called);
-    EXPECT_TRUE(slow->cancelled());
-    EXPECT_TRUE(finished->cancelled());
+    EXPECT_TRUE(first->cancelled());
+    EXPECT_TRUE(second->cancelled());
 }
 
 TEST(HttpClientTls, UntrustedPeerIsRefused) {

@@ -28,7 +28,9 @@ TestServer::TestServer() {
     });
     server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
         std::unique_lock lock(mutex_);
+        ++slowWaiting_;
         slowReleased_.wait_for(lock, std::chrono::seconds(5), [this] { return released_; });
+        --slowWaiting_;
         res.set_content("late", "text/plain");
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
@@ -56,6 +58,11 @@ std::string TestServer::imageBytes() {
 int TestServer::requestsServed() const {
     std::lock_guard lock(mutex_);
     return served_;
+}
+
+int TestServer::slowWaiting() const {
+    std::lock_guard lock(mutex_);
+    return slowWaiting_;
 }
 
 ReceivedForm TestServer::lastForm() const {

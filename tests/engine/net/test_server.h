@@ -29,7 +29,8 @@ public:
 
     int requestsServed() const;
     ReceivedForm lastForm() const;
-    // Lets the handler of "/slow" answer now instead of after five seconds.
+    // Handlers of "/slow" that hold their reply until released (or for five seconds).
+    int slowWaiting() const;
     void releaseSlow();
 
 private:
@@ -40,6 +41,7 @@ private:
     std::condition_variable slowReleased_;
     bool released_ = false;
     int served_ = 0;
+    int slowWaiting_ = 0;
     ReceivedForm lastForm_;
 };
 
