@@ -1,0 +1,80 @@
+#include "engine/render/draw_list.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace engine {
+
+void DrawList::clear() {
+    items_.clear();
+    instances_.clear();
+    opaque_.clear();
+    transparent_.clear();
+    shadowCasters_.clear();
+}
+
+void DrawList::add(MeshHandle mesh, const Material& material, const Mat4& model) {
+    items_.push_back({mesh, material, model, 0.0f});
+}
+
+namespace {
+
+InstanceData instanceOf(const Material& m, const Mat4& model) {
+    return {model, m.colour, m.secondColour, Vec4(m.emission, m.specular),
+            Vec4(static_cast<float>(m.pattern), m.patternScale, 0, 0)};
+}
+
+}  // namespace
+
+void DrawList::appendBatches(const std::vector<const Item*>& ordered, bool byTexture,
+                             std::vector<DrawBatch>& batches) {
+    for (const Item* item : ordered) {
+        const TextureHandle texture = byTexture ? item->material.texture : TextureHandle{};
+        const bool sameAsLast =
+            !batches.empty() && batches.back().mesh == item->mesh && batches.back().texture == texture &&
+            batches.back().firstInstance + batches.back().instanceCount == instances_.size();
+        if (!sameAsLast)
+            batches.push_back({item->mesh, texture, static_cast<std::uint32_t>(instances_.size()), 0});
+        instances_.push_back(instanceOf(item->material, item->model));
+        ++batches.back().instanceCount;
+    }
+}
+
+void DrawList::build(Vec3 eye) {
+    instances_.clear();
+    opaque_.clear();
+    transparent_.clear();
+    shadowCasters_.clear();
+    for (Item& item : items_) {
+        const Vec3 d = Vec3(item.model[3]) - eye;
+        item.sortDepth = glm::dot(d, d);
+    }
+    const auto key = [](const Item* item) {
+        return std::tuple(item->material.texture.slot, item->material.texture.generation, item->mesh.slot,
+                          item->mesh.generation);
+    };
+
+    order_.clear();
+    for (const Item& item : items_)
+        if (!item.material.transparent) order_.push_back(&item);
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&](const Item* a, const Item* b) { return key(a) < key(b); });
+    appendBatches(order_, true, opaque_);
+
+    order_.clear();
+    for (const Item& item : items_)
+        if (item.material.transparent) order_.push_back(&item);
+    std::stable_sort(order_.begin(), order_.end(),
+                     [](const Item* a, const Item* b) { return a->sortDepth > b->sortDepth; });
+    appendBatches(order_, true, transparent_);
+
+    order_.clear();
+    for (const Item& item : items_)
+        if (item.material.castsShadow && !item.material.transparent) order_.push_back(&item);
+    std::stable_sort(order_.begin(), order_.end(), [](const Item* a, const Item* b) {
+        return std::tuple(a->mesh.slot, a->mesh.generation) < std::tuple(b->mesh.slot, b->mesh.generation);
+    });
+    appendBatches(order_, false, shadowCasters_);
+}
+
+}  // namespace engine

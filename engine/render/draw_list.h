@@ -1,0 +1,64 @@
+#pragma once
+// The frame's mesh draws, grouped into instanced batches so that a course of a few hundred parts
+// costs a handful of draw calls. Everything per part that does not change the GL state (colours,
+// emission, pattern) travels as instance data; only a change of mesh or texture starts a batch.
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/math.h"
+#include "engine/render/handles.h"
+#include "engine/render/material.h"
+
+namespace engine {
+
+// One instance as the lit shaders read it (attribute locations 3 to 10).
+struct InstanceData {
+    Mat4 model;
+    Vec4 colour;
+    Vec4 secondColour;
+    Vec4 emission;  // rgb, then the specular strength
+    Vec4 pattern;   // mode, scale, unused, unused
+};
+
+struct DrawBatch {
+    MeshHandle mesh;
+    TextureHandle texture;
+    std::uint32_t firstInstance = 0;
+    std::uint32_t instanceCount = 0;
+};
+
+class DrawList {
+public:
+    void clear();
+    void add(MeshHandle mesh, const Material& material, const Mat4& model);
+
+    // Orders the items: opaque ones by texture, then mesh; transparent ones back to front from
+    // `eye`, merging neighbours that share mesh and texture; shadow casters by mesh.
+    void build(Vec3 eye);
+
+    std::size_t itemCount() const { return items_.size(); }
+    const std::vector<InstanceData>& instances() const { return instances_; }
+    const std::vector<DrawBatch>& opaque() const { return opaque_; }
+    const std::vector<DrawBatch>& transparent() const { return transparent_; }
+    const std::vector<DrawBatch>& shadowCasters() const { return shadowCasters_; }
+
+private:
+    struct Item {
+        MeshHandle mesh;
+        Material material;
+        Mat4 model;
+        float sortDepth;
+    };
+
+    void appendBatches(const std::vector<const Item*>& ordered, bool mergeByTextureToo,
+                       std::vector<DrawBatch>& batches);
+
+    std::vector<Item> items_;
+    std::vector<const Item*> order_;
+    std::vector<InstanceData> instances_;
+    std::vector<DrawBatch> opaque_;
+    std::vector<DrawBatch> transparent_;
+    std::vector<DrawBatch> shadowCasters_;
+};
+
+}  // namespace engine

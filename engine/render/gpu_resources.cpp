@@ -1,0 +1,116 @@
+#include "engine/render/gpu_resources.h"
+
+#include <cstring>
+#include <vector>
+
+#include "engine/base/log.h"
+#include "engine/render/draw_list.h"
+
+namespace engine::gl {
+
+namespace {
+
+struct Vertex {
+    Vec3 position;
+    Vec3 normal;
+    Vec2 uv;
+};
+
+const void* byteOffset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+}  // namespace
+
+GpuMesh uploadMesh(const MeshData& mesh) {
+    GpuMesh gpu;
+    std::vector<Vertex> vertices(mesh.vertexCount());
+    for (std::size_t i = 0; i < vertices.size(); ++i)
+        vertices[i] = {mesh.positions[i], mesh.normals[i], mesh.uvs[i]};
+    glBindVertexArray(gpu.vertexArray.id());
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices.id());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices.id());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), byteOffset(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), byteOffset(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), byteOffset(offsetof(Vertex, uv)));
+    for (GLuint location = 3; location <= 10; ++location) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribDivisor(location, 1);
+    }
+    glBindVertexArray(0);
+    gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    return gpu;
+}
+
+void pointInstances(GLuint buffer, std::size_t firstInstance) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const std::size_t base = firstInstance * sizeof(InstanceData);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(InstanceData));
+    for (GLuint column = 0; column < 4; ++column)
+        glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                              byteOffset(base + offsetof(InstanceData, model) + column * sizeof(Vec4)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
+                          byteOffset(base + offsetof(InstanceData, colour)));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
+                          byteOffset(base + offsetof(InstanceData, secondColour)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
+                          byteOffset(base + offsetof(InstanceData, emission)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
+                          byteOffset(base + offsetof(InstanceData, pattern)));
+}
+
+GpuTexture uploadTexture(const Image& image, TextureOptions options) {
+    GpuTexture gpu{{}, GL_TEXTURE_2D, image.width, image.height};
+    const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+    std::vector<std::uint8_t> flipped(image.pixels.size());
+    for (int y = 0; y < image.height; ++y)
+        std::memcpy(&flipped[static_cast<std::size_t>(y) * row],
+                    &image.pixels[static_cast<std::size_t>(image.height - 1 - y) * row], row);
+    glBindTexture(GL_TEXTURE_2D, gpu.texture.id());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 flipped.data());
+    const GLint wrap = options.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (options.smooth) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    return gpu;
+}
+
+std::optional<GpuTexture> uploadCubeMap(const std::array<Image, 6>& faces) {
+    const int size = faces[0].width;
+    for (const Image& face : faces) {
+        if (face.empty() || face.width != size || face.height != size) {
+            log::error("cube map rejected: its six faces must be square images of one size");
+            return std::nullopt;
+        }
+    }
+    GpuTexture gpu{{}, GL_TEXTURE_CUBE_MAP, size, size};
+    glBindTexture(GL_TEXTURE_CUBE_MAP, gpu.texture.id());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (GLenum i = 0; i < 6; ++i)
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, 0, GL_RGBA8, size, size, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, faces[i].pixels.data());
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, wrap, GL_CLAMP_TO_EDGE);
+    return gpu;
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,126 @@
+#include "engine/render/scene_pass.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/shader_sources.h"
+
+namespace engine::gl {
+
+std::optional<ScenePass> ScenePass::create(int shadowMapSize) {
+    const GlslDialect dialect = currentDialect();
+    std::optional<Program> lit = Program::build(litShader(), dialect);
+    std::optional<Program> depth = Program::build(shadowDepthShader(), dialect);
+    if (!lit || !depth) return std::nullopt;
+    return ScenePass(std::move(*lit), std::move(*depth), shadowMapSize);
+}
+
+ScenePass::ScenePass(Program lit, Program depth, int shadowMapSize)
+    : lit_(std::move(lit)), depth_(std::move(depth)), shadowMap_(shadowMapSize) {
+    glUseProgram(lit_.id());
+    glUniform1i(lit_.uniform("uTexture"), 0);
+    glUniform1i(lit_.uniform("uShadowMap"), 1);
+}
+
+void ScenePass::prepare(const DrawList& list, const FrameView& frame, RenderResources& resources,
+                        FrameStats& stats) {
+    const std::vector<InstanceData>& instances = list.instances();
+    glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
+    // Orphaning the old store lets the driver keep drawing from last frame's data undisturbed.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
+                    instances.data());
+
+    shadowsThisFrame_ = frame.light.shadows && shadowMap_.complete() && frame.light.shadowStrength > 0;
+    if (shadowsThisFrame_) {
+        shadowView_ = fitShadowView(frame.camera, frame.aspect(), frame.light, shadowMap_.size());
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_.framebuffer());
+        glViewport(0, 0, shadowMap_.size(), shadowMap_.size());
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        glUseProgram(depth_.id());
+        glUniformMatrix4fv(depth_.uniform("uLightViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(shadowView_.lightViewProjection));
+        for (const DrawBatch& batch : list.shadowCasters()) {
+            const GpuMesh* mesh = resources.meshes.find(batch.mesh);
+            if (!mesh) continue;
+            glBindVertexArray(mesh->vertexArray.id());
+            pointInstances(instances_.id(), batch.firstInstance);
+            glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(batch.instanceCount));
+            ++stats.drawCalls;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, frame.width, frame.height);
+}
+
+void ScenePass::setLitUniforms(const FrameView& frame) {
+    glUseProgram(lit_.id());
+    glUniformMatrix4fv(lit_.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
+    glUniformMatrix4fv(lit_.uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowView_.textureMatrix));
+    glUniform1f(lit_.uniform("uShadowNormalOffset"), shadowView_.texelWorldSize * 1.5f);
+    glUniform3fv(lit_.uniform("uCameraPosition"), 1, glm::value_ptr(frame.camera.position));
+    const Vec3 toLight = -normalized(frame.light.direction);
+    glUniform3fv(lit_.uniform("uToLight"), 1, glm::value_ptr(toLight));
+    const Vec3 sun = linear(frame.light.colour) * frame.light.intensity;
+    glUniform3fv(lit_.uniform("uLightColour"), 1, glm::value_ptr(sun));
+    const Vec3 sky = linear(frame.ambient.sky) * frame.ambient.intensity;
+    const Vec3 ground = linear(frame.ambient.ground) * frame.ambient.intensity;
+    glUniform3fv(lit_.uniform("uSkyAmbient"), 1, glm::value_ptr(sky));
+    glUniform3fv(lit_.uniform("uGroundAmbient"), 1, glm::value_ptr(ground));
+    glUniform1f(lit_.uniform("uRim"), frame.ambient.rim);
+    glUniform4f(lit_.uniform("uShadow"), shadowsThisFrame_ ? 1.0f : 0.0f, frame.light.shadowStrength,
+                1.0f / static_cast<float>(shadowMap_.size()), frame.light.shadowDistance);
+    glUniform4f(lit_.uniform("uFog"), frame.fog.enabled ? 1.0f : 0.0f, frame.fog.start, frame.fog.end, 0.0f);
+    glUniform3fv(lit_.uniform("uFogColour"), 1, glm::value_ptr(frame.fog.colour));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void ScenePass::drawBatches(const std::vector<DrawBatch>& batches, RenderResources& resources,
+                            FrameStats& stats) {
+    GLuint boundTexture = 0;
+    for (const DrawBatch& batch : batches) {
+        const GpuMesh* mesh = resources.meshes.find(batch.mesh);
+        if (!mesh) continue;
+        const GLuint texture = resources.texture2d(batch.texture, resources.white);
+        if (texture != boundTexture) {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            boundTexture = texture;
+        }
+        glBindVertexArray(mesh->vertexArray.id());
+        pointInstances(instances_.id(), batch.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.instanceCount));
+        ++stats.drawCalls;
+        stats.items += static_cast<int>(batch.instanceCount);
+        stats.triangles += mesh->indexCount / 3 * static_cast<int>(batch.instanceCount);
+    }
+}
+
+void ScenePass::drawOpaque(const DrawList& list, const FrameView& frame, RenderResources& resources,
+                           FrameStats& stats) {
+    setLitUniforms(frame);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    drawBatches(list.opaque(), resources, stats);
+}
+
+void ScenePass::drawTransparent(const DrawList& list, const FrameView&, RenderResources& resources,
+                                FrameStats& stats) {
+    if (list.transparent().empty()) return;
+    glUseProgram(lit_.id());
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawBatches(list.transparent(), resources, stats);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace engine::gl

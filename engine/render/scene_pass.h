@@ -1,0 +1,38 @@
+#pragma once
+// The lit meshes: the sun's shadow map, then opaque batches, later the transparent ones.
+#include <optional>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/frame_view.h"
+#include "engine/render/renderer.h"
+#include "engine/render/shader_program.h"
+#include "engine/render/shadow_map.h"
+
+namespace engine::gl {
+
+class ScenePass {
+public:
+    static std::optional<ScenePass> create(int shadowMapSize);
+
+    // Uploads the frame's instances and renders the shadow map; leaves the screen's
+    // framebuffer bound with the frame's viewport.
+    void prepare(const DrawList& list, const FrameView& frame, RenderResources& resources, FrameStats& stats);
+    void drawOpaque(const DrawList& list, const FrameView& frame, RenderResources& resources,
+                    FrameStats& stats);
+    void drawTransparent(const DrawList& list, const FrameView& frame, RenderResources& resources,
+                         FrameStats& stats);
+
+private:
+    ScenePass(Program lit, Program depth, int shadowMapSize);
+    void setLitUniforms(const FrameView& frame);
+    void drawBatches(const std::vector<DrawBatch>& batches, RenderResources& resources, FrameStats& stats);
+
+    Program lit_;
+    Program depth_;
+    Buffer instances_;
+    ShadowMap shadowMap_;
+    ShadowView shadowView_{};
+    bool shadowsThisFrame_ = false;
+};
+
+}  // namespace engine::gl
