@@ -1,0 +1,14 @@
+#pragma once
+// The animation services of a scene, added in the frame order the engine promises: routines
+// resume before the frame tweens advance.
+#include "engine/anim/routines.h"
+#include "engine/anim/tween_targets.h"
+#include "engine/anim/tweens.h"
+
+namespace engine {
+
+class Scene;
+
+void addAnimationServices(Scene& scene);
+
+}  // namespace engine
