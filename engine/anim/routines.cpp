@@ -32,7 +32,7 @@ std::string messageOf(const std::exception_ptr& error) {
 
 void suspendOn(RoutineState& r, RoutineState::Wait wait, std::coroutine_handle<> h) {
     r.wait = wait;
-    r.suspendedFrame = r.scene->time().frameCount;
+    r.suspendedFrame = r.scene->time().frameCount - (*r.frameOpen ? 0 : 1);
     r.resumePoint = h;
 }
 
@@ -105,6 +105,7 @@ RoutineHandle Routines::start(Component& owner, Routine routine) {
     RoutineState& r = *slots_[index];
     r.live = true;
     r.scene = &owner.scene();
+    r.frameOpen = &frameOpen_;
     r.owner = Ref<Component>(owner);
     r.ownerPtr = &owner;
     r.epoch = owner.runEpoch();
@@ -159,6 +160,14 @@ void Routines::end(RoutineState& r) {
     // Destroying the frame runs the locals' destructors, which may start or stop routines.
     Routine body = std::move(r.body);
     body.reset();
+}
+
+void Routines::input(Scene&) {
+    frameOpen_ = true;
+}
+
+void Routines::endFrame(Scene&) {
+    frameOpen_ = false;
 }
 
 void Routines::afterUpdate(Scene& scene) {

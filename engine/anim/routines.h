@@ -44,6 +44,7 @@ struct RoutineState {
     enum class Wait : uint8_t { None, Seconds, NextFrame, Condition };
 
     Scene* scene = nullptr;
+    const bool* frameOpen = nullptr;  // the service's flag
     Routine body;
     Ref<Component> owner;
     Component* ownerPtr = nullptr;  // valid while owner is not expired
@@ -55,7 +56,7 @@ struct RoutineState {
 
     Wait wait = Wait::None;
     double wakeAt = 0;
-    int64_t suspendedFrame = 0;
+    int64_t suspendedFrame = 0;  // the frame the wait began in
     std::function<bool()> condition;
     std::coroutine_handle<> resumePoint;  // the innermost suspended frame
 };
@@ -69,7 +70,9 @@ public:
 
     RoutineHandle start(Component& owner, Routine routine);
 
+    void input(Scene& scene) override;
     void afterUpdate(Scene& scene) override;
+    void endFrame(Scene& scene) override;
     void shutdown(Scene& scene) override;
 
     // Routines started and not yet ended.
@@ -88,6 +91,10 @@ private:
     std::vector<std::unique_ptr<RoutineState>> slots_;
     std::vector<uint32_t> free_;
     std::vector<uint32_t> order_;  // live routines in the order they started
+    // From the frame's input point to its end. A wait that begins while the frame is not open
+    // (between frames, in physics-step hooks) counts as begun in the previous frame, so it may
+    // end in this frame's pass.
+    bool frameOpen_ = false;
 };
 
 // Starts a routine owned by a component of the scene's Routines service. A component whose node

@@ -78,7 +78,8 @@ struct TweenEntry {
     int loops = 1;  // -1: for ever
     int completedLoops = 0;
     float duration = 0;
-    float loopTime = 0;  // time into the current loop
+    float loopTime = 0;      // time into the current loop
+    bool atLoopEnd = false;  // the last update ended exactly on the end of a loop that is not the last
 
     std::function<void()> onUpdate;
     std::function<void()> onLoop;

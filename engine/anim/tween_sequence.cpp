@@ -84,22 +84,31 @@ void Tweens::beginLoop(TweenEntry& seq) {
 
 void Tweens::advanceSequence(TweenEntry& seq, float dt) {
     seq.loopTime += dt;
-    while (seq.loopTime >= seq.duration - kTimeTolerance) {
+    for (;;) {
+        if (seq.atLoopEnd) {
+            seq.atLoopEnd = false;
+            seq.loopTime = std::max(0.0f, seq.loopTime - seq.duration);
+            ++seq.completedLoops;
+            beginLoop(seq);
+        }
+        if (seq.loopTime < seq.duration - kTimeTolerance) break;
         runPass(seq, seq.duration);
         if (seq.done) return;
         const bool last =
             seq.duration <= kTimeTolerance || (seq.loops >= 0 && seq.completedLoops + 1 >= seq.loops);
-        if (last) {
+        const bool onTheEnd = seq.loopTime <= seq.duration + kTimeTolerance;
+        if (last || onTheEnd) {
             seq.loopTime = seq.duration;
+            seq.atLoopEnd = !last;
             if (seq.onUpdate) seq.onUpdate();
             if (seq.done) return;
             if (seq.onLoop) seq.onLoop();
-            if (seq.done) return;
+            if (seq.done || !last) return;
             seq.done = true;
             if (seq.onComplete) seq.onComplete();
             return;
         }
-        seq.loopTime = std::max(0.0f, seq.loopTime - seq.duration);
+        seq.loopTime -= seq.duration;
         ++seq.completedLoops;
         beginLoop(seq);
         if (seq.onLoop) seq.onLoop();

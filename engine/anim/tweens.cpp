@@ -161,7 +161,14 @@ void Tweens::step(TweenEntry& e, float dt) {
 
 void Tweens::advanceTween(TweenEntry& e, float dt) {
     e.loopTime += dt;
-    while (e.loopTime >= e.duration - kTimeTolerance) {
+    for (;;) {
+        if (e.atLoopEnd) {
+            // The last update showed the end of a loop: this one runs in the next loop.
+            e.atLoopEnd = false;
+            e.loopTime = std::max(0.0f, e.loopTime - e.duration);
+            ++e.completedLoops;
+        }
+        if (e.loopTime < e.duration - kTimeTolerance) break;
         const bool last = e.duration <= kTimeTolerance || (e.loops >= 0 && e.completedLoops + 1 >= e.loops);
         if (last) {
             e.loopTime = e.duration;
@@ -171,7 +178,15 @@ void Tweens::advanceTween(TweenEntry& e, float dt) {
             if (e.onComplete) e.onComplete();
             return;
         }
-        e.loopTime = std::max(0.0f, e.loopTime - e.duration);
+        if (e.loopTime <= e.duration + kTimeTolerance) {
+            // Landed on the end of a loop: show that end before the next loop starts over.
+            e.loopTime = e.duration;
+            e.atLoopEnd = true;
+            applyLoopTime(e);
+            if (call(e, e.onUpdate)) call(e, e.onLoop);
+            return;
+        }
+        e.loopTime -= e.duration;
         ++e.completedLoops;
         if (!call(e, e.onLoop)) return;
     }
