@@ -1,0 +1,39 @@
+#pragma once
+// Glyph bitmaps packed into atlas pages (white RGBA with the glyph's coverage in alpha), a new
+// page started whenever the current one is full. Rows of glyphs are packed on shelves.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/ui/image_asset.h"
+
+namespace engine::ui {
+
+struct AtlasSlot {
+    int page = 0;
+    int x = 0, y = 0;  // pixels from the page's top left
+    int width = 0, height = 0;
+};
+
+class GlyphAtlas {
+public:
+    explicit GlyphAtlas(int pageSize = 1024) : pageSize_(pageSize) {}
+
+    // Copies a coverage bitmap (one byte a pixel, top row first) into a free spot; nullopt when it
+    // is larger than a page.
+    std::optional<AtlasSlot> place(int width, int height, std::span<const std::uint8_t> coverage);
+    const std::vector<std::shared_ptr<ImageAsset>>& pages() const { return pages_; }
+    int pageSize() const { return pageSize_; }
+
+private:
+    static constexpr int kPadding = 1;  // keeps neighbours out of filtered samples
+    void newPage();
+
+    int pageSize_;
+    std::vector<std::shared_ptr<ImageAsset>> pages_;
+    int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+};
+
+}  // namespace engine::ui

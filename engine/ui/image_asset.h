@@ -1,0 +1,44 @@
+#pragma once
+// An RGBA8 image in memory (top row first), loadable from PNG through Resources. Images carry a
+// process-unique id and a version that grows on every change, so a renderer can upload them once
+// and upload again only when they change (glyph atlases grow while text is drawn).
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Resources;
+
+class ImageAsset {
+public:
+    // A transparent black image of the given size.
+    ImageAsset(int width, int height);
+    ImageAsset(int width, int height, std::vector<std::uint8_t> rgba);
+
+    static std::vector<std::string> extensions() { return {".png"}; }
+    static std::shared_ptr<ImageAsset> loadFile(const std::filesystem::path& file, Resources&);
+    // Decodes PNG bytes (any format stb_image reads); null with a log line naming `source`.
+    static std::shared_ptr<ImageAsset> decode(std::span<const std::uint8_t> bytes, const std::string& source);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    std::uint64_t id() const { return id_; }
+    std::uint64_t version() const { return version_; }
+
+    // Copies a block of RGBA pixels (w × h, top row first) to (x, y); parts outside are dropped.
+    void write(int x, int y, int w, int h, std::span<const std::uint8_t> rgba);
+
+private:
+    int width_;
+    int height_;
+    std::vector<std::uint8_t> pixels_;
+    std::uint64_t id_;
+    std::uint64_t version_ = 1;
+};
+
+}  // namespace engine
