@@ -54,6 +54,21 @@ Node* Scene::instantiate(const Template& tmpl, Node* parent) {
     return &ref;
 }
 
+bool Scene::loadScene(std::string_view templatePath) {
+    auto tmpl = resources_->load<Template>(templatePath);
+    if (!tmpl) return false;
+    auto holder = tmpl->build(*this);
+    // Every node of the scene exists before the first creation hook runs.
+    std::vector<std::shared_ptr<Node>> top = std::move(holder->children_);
+    holder->children_.clear();
+    for (auto& child : top) {
+        root_->children_.push_back(child);
+        child->parent_ = root_.get();
+    }
+    for (auto& child : top) child->updateActiveInHierarchy(true);
+    return true;
+}
+
 namespace {
 Node* findActive(const Node& node, std::string_view name) {
     for (const auto& c : node.children()) {

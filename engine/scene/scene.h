@@ -35,6 +35,9 @@ public:
     // "<template name>(Clone)". Null when the template cannot be loaded.
     Node* instantiate(std::string_view templatePath, Node* parent = nullptr);
     Node* instantiate(const Template& tmpl, Node* parent = nullptr);
+    // Loads a scene file: a template whose root's children become top-level nodes under their
+    // own names (not clones). False when the template cannot be loaded.
+    bool loadScene(std::string_view templatePath);
     // An active node by name, or by path from the root when the text holds '/'.
     Node* find(std::string_view nameOrPath) const;
     Node* findWithTag(std::string_view tag) const;
