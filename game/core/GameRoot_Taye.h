@@ -1,0 +1,25 @@
+#pragma once
+// Which course game runs, its live game root and the tuning values read at start-up.
+#include <optional>
+#include <string>
+
+#include "engine/scene/handles.h"
+
+namespace game {
+
+namespace GameName {
+inline constexpr const char* Altrix = "Altrix";  // sky course
+inline constexpr const char* Marivo = "Marivo";  // water course
+inline constexpr const char* Quendo = "Quendo";  // main screen only
+}  // namespace GameName
+
+struct GameRoot_Taye {
+    static inline engine::NodeRef GameRoot;
+    static inline std::optional<std::string> NowGameName;
+    static inline int Unlocklevel = 0;
+    static inline int StartLevel = 0;
+
+    static bool Is(const char* name) { return NowGameName && *NowGameName == name; }
+};
+
+}  // namespace game
