@@ -1,0 +1,121 @@
+#include "engine/audio/sdl_mixer_backend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/base/log.h"
+
+namespace engine {
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kChunkSize = 1024;
+
+// Brings up SDL audio and the mixer on one driver (SDL's choice when empty).
+bool openDevice(const std::string& driver, std::string& error) {
+    if (!driver.empty()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+    const bool initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!driver.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!initialised) {
+        error = SDL_GetError();
+        return false;
+    }
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSize) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void SdlMixerBackend::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
+    Mix_FreeChunk(chunk);
+}
+
+std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(const std::string& driver, std::string& error) {
+    if (!openDevice(driver, error)) {
+        if (driver == "dummy") return nullptr;
+        const std::string first = error;
+        if (!openDevice("dummy", error)) {
+            error = first + "; dummy driver: " + error;
+            return nullptr;
+        }
+        log::info("audio: no sound device (" + first + "), using the dummy audio driver");
+    }
+    // Vorbis support is optional: WAV clips play without it.
+    Mix_Init(MIX_INIT_OGG);
+    const char* current = SDL_GetCurrentAudioDriver();
+    return std::unique_ptr<SdlMixerBackend>(new SdlMixerBackend(current ? current : "unknown"));
+}
+
+SdlMixerBackend::~SdlMixerBackend() {
+    Mix_HaltChannel(-1);
+    decoded_.clear();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlMixerBackend::allocateChannels(int count) {
+    if (count <= static_cast<int>(channels_.size())) return;
+    Mix_AllocateChannels(count);
+    channels_.resize(static_cast<size_t>(count));
+}
+
+Mix_Chunk* SdlMixerBackend::decode(const std::shared_ptr<const AudioClip>& clip) {
+    if (auto it = decoded_.find(clip.get()); it != decoded_.end() && it->second.clip.lock() == clip)
+        return it->second.chunk.get();
+    // Chunks of freed clips go before a new one is decoded; a freed clip's address may be reused.
+    std::erase_if(decoded_, [](const auto& entry) { return entry.second.clip.expired(); });
+    ChunkPtr chunk(Mix_LoadWAV_RW(SDL_RWFromFile(clip->file.string().c_str(), "rb"), 1));
+    if (!chunk) log::error("cannot decode audio clip " + clip->file.string() + ": " + Mix_GetError());
+    Mix_Chunk* raw = chunk.get();
+    decoded_[clip.get()] = Decoded{clip, std::move(chunk)};
+    return raw;
+}
+
+void SdlMixerBackend::applyVolume(int channel) {
+    const Channel& c = channels_[static_cast<size_t>(channel)];
+    Mix_Volume(channel, c.muted ? 0 : static_cast<int>(std::lround(c.volume * MIX_MAX_VOLUME)));
+}
+
+void SdlMixerBackend::play(int channel, const std::shared_ptr<const AudioClip>& clip, bool loop, float volume,
+                           bool muted) {
+    if (!valid(channel) || !clip) return;
+    channels_[static_cast<size_t>(channel)] = Channel{volume, muted};
+    applyVolume(channel);
+    Mix_Chunk* chunk = decode(clip);
+    if (!chunk) {
+        Mix_HaltChannel(channel);
+        return;
+    }
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0)
+        log::error("cannot play audio clip " + clip->name + ": " + Mix_GetError());
+}
+
+void SdlMixerBackend::stop(int channel) {
+    if (valid(channel)) Mix_HaltChannel(channel);
+}
+
+void SdlMixerBackend::setVolume(int channel, float volume) {
+    if (!valid(channel)) return;
+    channels_[static_cast<size_t>(channel)].volume = volume;
+    applyVolume(channel);
+}
+
+void SdlMixerBackend::setMute(int channel, bool muted) {
+    if (!valid(channel)) return;
+    channels_[static_cast<size_t>(channel)].muted = muted;
+    applyVolume(channel);
+}
+
+bool SdlMixerBackend::isPlaying(int channel) const {
+    return valid(channel) && Mix_Playing(channel) != 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+// The sound device through SDL2_mixer: each channel of ours is one mixer channel. Clips are
+// decoded on their first play and kept while the clip asset lives.
+//
+// Only one device backend can be open in a process: SDL_mixer's channels are process-wide.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_backend.h"
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class SdlMixerBackend : public AudioBackend {
+public:
+    // Opens the device with `driver` (SDL's own choice when empty). SDL picks ALSA even on
+    // machines without a sound card, so a failed open falls back to the "dummy" driver, with
+    // one info line. Null, with the reason in `error`, when no driver opens.
+    static std::unique_ptr<SdlMixerBackend> open(const std::string& driver, std::string& error);
+    ~SdlMixerBackend() override;
+    SdlMixerBackend(const SdlMixerBackend&) = delete;
+    SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;
+
+    // The SDL audio driver in use ("pulseaudio", "alsa", "dummy", ...).
+    const std::string& driver() const { return driver_; }
+
+    std::string name() const override { return "sdl_mixer:" + driver_; }
+    void allocateChannels(int count) override;
+    void play(int channel, const std::shared_ptr<const AudioClip>& clip, bool loop, float volume,
+              bool muted) override;
+    void stop(int channel) override;
+    void setVolume(int channel, float volume) override;
+    void setMute(int channel, bool muted) override;
+    bool isPlaying(int channel) const override;
+
+private:
+    struct ChunkDeleter {
+        void operator()(Mix_Chunk* chunk) const;
+    };
+    using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
+    struct Decoded {
+        std::weak_ptr<const AudioClip> clip;
+        ChunkPtr chunk;  // null when the file could not be decoded (logged once)
+    };
+    struct Channel {
+        float volume = 1;
+        bool muted = false;
+    };
+
+    explicit SdlMixerBackend(std::string driver) : driver_(std::move(driver)) {}
+    Mix_Chunk* decode(const std::shared_ptr<const AudioClip>& clip);
+    void applyVolume(int channel);
+    bool valid(int channel) const { return channel >= 0 && channel < static_cast<int>(channels_.size()); }
+
+    std::string driver_;
+    std::vector<Channel> channels_;
+    std::map<const AudioClip*, Decoded> decoded_;
+};
+
+}  // namespace engine
