@@ -5,7 +5,8 @@
 // back-and-forth, 180 any direction). Each waypoint is strength * direction per axis,
 // shrinking linearly to zero over the shake when it fades out. Directions are drawn only in the
 // axes that have a strength, so a flat shake stays flat. Waypoints come from a hash of the
-// shake's seed and the swing number: nothing is stored, and the same seed shakes the same way.
+// shake's seed and the swing number, so the same seed shakes the same way; only the two ends of
+// the current swing are kept.
 #include <cmath>
 
 #include "engine/anim/tween_playback.h"
@@ -52,8 +53,7 @@ int swingCount(const TweenEntry& e) {
 
 Vec3 waypoint(const TweenEntry& e, int k, int n) {
     if (k <= 0 || k >= n) return Vec3{0};
-    const Vec3 first = direction(e, 0, 0);
-    const Vec3 heading = k % 2 == 1 ? first : -first;
+    const Vec3 heading = k % 2 == 1 ? e.shakeFirst : -e.shakeFirst;
     const float turn = e.randomness * unit(e.seed, k, 3);
     const Vec3 d = turnToward(heading, direction(e, k, 4), turn);
     const float fade = e.fadeOut ? 1.0f - static_cast<float>(k) / static_cast<float>(n) : 1.0f;
@@ -62,11 +62,17 @@ Vec3 waypoint(const TweenEntry& e, int k, int n) {
 
 }  // namespace
 
-Vec3 shakeOffset(const TweenEntry& e, float t) {
+Vec3 shakeOffset(TweenEntry& e, float t) {
     const int n = swingCount(e);
     const float along = std::clamp(t, 0.0f, 1.0f) * static_cast<float>(n);
     const int k = std::min(static_cast<int>(along), n - 1);
-    return lerpUnclamped(waypoint(e, k, n), waypoint(e, k + 1, n), along - static_cast<float>(k));
+    if (k != e.shakeSwing) {
+        if (e.shakeSwing < 0) e.shakeFirst = direction(e, 0, 0);
+        e.shakeSwing = k;
+        e.swingFrom = waypoint(e, k, n);
+        e.swingTo = waypoint(e, k + 1, n);
+    }
+    return lerpUnclamped(e.swingFrom, e.swingTo, along - static_cast<float>(k));
 }
 
 }  // namespace engine

@@ -1,7 +1,32 @@
+#include <algorithm>
+#include <cmath>
+
 #include "engine/anim/tween_playback.h"
 #include "engine/scene/node.h"
 
 namespace engine {
+namespace {
+
+// Spherical interpolation from qFrom to qTo with its angle worked out once when the tween starts:
+// the update then costs two sines instead of an arc cosine and three sines.
+void prepareArc(TweenEntry& e) {
+    float cosine = glm::dot(e.qFrom, e.qTo);
+    if (cosine < 0) {
+        e.qTo = -e.qTo;
+        cosine = -cosine;
+    }
+    e.arc = std::acos(std::min(cosine, 1.0f));
+    e.arcInvSin = cosine > 0.9995f ? 0.0f : 1.0f / std::sin(e.arc);
+}
+
+Quat alongArc(const TweenEntry& e, float p) {
+    if (e.arcInvSin == 0) return glm::normalize(e.qFrom * (1 - p) + e.qTo * p);
+    const float a = std::sin((1 - p) * e.arc) * e.arcInvSin;
+    const float b = std::sin(p * e.arc) * e.arcInvSin;
+    return e.qFrom * a + e.qTo * b;
+}
+
+}  // namespace
 
 void beginTween(TweenEntry& e) {
     Node* n = e.node;
@@ -20,17 +45,20 @@ void beginTween(TweenEntry& e) {
             e.from = n->localEulerAngles();
             e.qFrom = n->localRotation();
             e.qTo = fromEuler(e.to);
+            prepareArc(e);
             break;
         case TweenKind::WorldEuler:
             e.from = n->eulerAngles();
             e.qFrom = n->rotation();
             e.qTo = fromEuler(e.to);
+            prepareArc(e);
             break;
         case TweenKind::LookAt: {
             e.qFrom = n->rotation();
             const Vec3 direction = e.to - n->position();
             // Standing on the point there is no direction to turn to: stay as it is.
             e.qTo = magnitude(direction) < kVectorEpsilon ? e.qFrom : lookRotation(direction);
+            prepareArc(e);
             break;
         }
         case TweenKind::Scale:
@@ -63,16 +91,16 @@ void applyProgress(TweenEntry& e, float p) {
             if (e.rotateMode == RotateMode::Beyond360)
                 n->setLocalEulerAngles(lerpUnclamped(e.from, e.to, p));
             else
-                n->setLocalRotation(slerpUnclamped(e.qFrom, e.qTo, p));
+                n->setLocalRotation(alongArc(e, p));
             break;
         case TweenKind::WorldEuler:
             if (e.rotateMode == RotateMode::Beyond360)
                 n->setEulerAngles(lerpUnclamped(e.from, e.to, p));
             else
-                n->setRotation(slerpUnclamped(e.qFrom, e.qTo, p));
+                n->setRotation(alongArc(e, p));
             break;
         case TweenKind::LookAt:
-            n->setRotation(slerpUnclamped(e.qFrom, e.qTo, p));
+            n->setRotation(alongArc(e, p));
             break;
         case TweenKind::Scale:
             n->setLocalScale(lerpUnclamped(e.from, e.to, p));

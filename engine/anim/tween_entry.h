@@ -41,6 +41,7 @@ struct SequenceStep {
     std::function<void()> callback;
 };
 
+// Fields an update reads come first, so that advancing a tween touches few cache lines.
 struct TweenEntry {
     // --- identity and life ------------------------------------------------------------------
     uint32_t generation = 0;
@@ -50,38 +51,45 @@ struct TweenEntry {
     bool nested = false;     // owned by a sequence, which plays it
     bool linked = false;     // has a target node; dropped once that node is freed
     bool scheduled = false;  // moved from the pending list into its update list
+    bool atLoopEnd = false;  // the last update ended exactly on the end of a loop that is not the last
 
-    // --- what it drives ---------------------------------------------------------------------
+    // --- playing ------------------------------------------------------------------------------
     TweenKind kind = TweenKind::Float;
     RotateMode rotateMode = RotateMode::Shortest;
     uint8_t axis = 0;  // LocalAxis: 0 = x, 1 = y, 2 = z
-    NodeRef target;
-    Node* node = nullptr;  // valid while target is not expired (single-threaded engine)
-    Vec3 from{0};
-    Vec3 to{0};  // end value; for a shake, its strength per axis
-    Quat qFrom{1, 0, 0, 0};
-    Quat qTo{1, 0, 0, 0};
-    std::function<float()> getter;
-    std::function<void(float)> setter;
-
-    // --- shake --------------------------------------------------------------------------------
-    int vibrato = 10;
-    float randomness = 90;
-    uint64_t seed = 0;
-    bool snapping = false;
-    bool fadeOut = true;
-
-    // --- playing ------------------------------------------------------------------------------
     Ease ease = kDefaultEase;
     LoopType loopType = LoopType::Restart;
     UpdateMode updateMode = UpdateMode::Frame;
     int loops = 1;  // -1: for ever
     int completedLoops = 0;
     float duration = 0;
-    float loopTime = 0;      // time into the current loop
-    bool atLoopEnd = false;  // the last update ended exactly on the end of a loop that is not the last
+    float loopTime = 0;  // time into the current loop
+
+    // --- what it drives ---------------------------------------------------------------------
+    Node* node = nullptr;  // valid while target is not expired (single-threaded engine)
+    NodeRef target;
+    Vec3 from{0};
+    Vec3 to{0};  // end value; for a shake, its strength per axis
+    Quat qFrom{1, 0, 0, 0};
+    Quat qTo{1, 0, 0, 0};  // on the same hemisphere as qFrom
+    float arc = 0;         // angle between qFrom and qTo in quaternion space, radians
+    float arcInvSin = 0;   // 1 / sin(arc); 0 when the two are too close for the spherical formula
 
     std::function<void()> onUpdate;
+
+    // --- shake --------------------------------------------------------------------------------
+    int vibrato = 10;
+    int shakeSwing = -1;  // the swing whose waypoints are cached below
+    Vec3 shakeFirst{0};   // direction of the first swing
+    Vec3 swingFrom{0};
+    Vec3 swingTo{0};
+    float randomness = 90;
+    uint64_t seed = 0;
+    bool snapping = false;
+    bool fadeOut = true;
+
+    std::function<float()> getter;
+    std::function<void(float)> setter;
     std::function<void()> onLoop;
     std::function<void()> onComplete;
 

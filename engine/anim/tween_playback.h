@@ -9,7 +9,7 @@ void beginTween(TweenEntry& e);
 // Writes the value at eased progress p (0 = start, 1 = end; beyond both for overshooting curves).
 // For a shake p is the normalised time of the shake.
 void applyProgress(TweenEntry& e, float p);
-// Offset of a shake from its start position at normalised time t.
-Vec3 shakeOffset(const TweenEntry& e, float t);
+// Offset of a shake from its start position at normalised time t (caches the current swing).
+Vec3 shakeOffset(TweenEntry& e, float t);
 
 }  // namespace engine

@@ -121,18 +121,16 @@ void Tweens::schedulePending() {
 
 void Tweens::update(std::vector<uint32_t>& list, float dt) {
     schedulePending();
-    // Tweens created by callbacks during the pass wait in pending_ for the next pass.
-    const size_t count = list.size();
-    for (size_t i = 0; i < count; ++i) {
-        TweenEntry& e = at(list[i]);
-        if (!e.done && !e.nested) step(e, dt);
-    }
-    // Ended tweens leave the list; the others keep their order, so the later of two tweens on
-    // one value keeps writing last.
+    // One walk advances the tweens and drops the ended ones; the others keep their order, so the
+    // later of two tweens on one value keeps writing last. Tweens created by callbacks during the
+    // walk wait in pending_ for the next pass, and one ended by a callback after the walk passed
+    // it leaves in the next pass.
     size_t kept = 0;
-    for (uint32_t index : list) {
-        const TweenEntry& e = at(index);
-        if (e.nested) continue;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const uint32_t index = list[i];
+        TweenEntry& e = at(index);
+        if (e.nested) continue;  // appended to a sequence before it ever played
+        if (!e.done) step(e, dt);
         if (e.done)
             release(index);
         else
