@@ -97,18 +97,20 @@ void Tweens::afterUpdate(Scene& scene) {
 }
 
 void Tweens::shutdown(Scene&) {
-    killAll();
-    schedulePending();
-    for (auto* list : {&frameTweens_, &physicsTweens_}) {
-        for (uint32_t index : *list) release(index);
-        list->clear();
-    }
+    // Every tween goes at once, callbacks unrun; handles still held read as ended.
+    blocks_.clear();
+    capacity_ = 0;
+    free_.clear();
+    pending_.clear();
+    frameTweens_.clear();
+    physicsTweens_.clear();
 }
 
 void Tweens::schedulePending() {
     for (uint32_t index : pending_) {
         TweenEntry& e = at(index);
-        if (e.nested) continue;  // its sequence plays it
+        // Released already (its sequence ended), or played by its sequence.
+        if (!e.live || e.nested) continue;
         if (e.done) {
             release(index);
             continue;
@@ -129,7 +131,9 @@ void Tweens::update(std::vector<uint32_t>& list, float dt) {
     for (size_t i = 0; i < list.size(); ++i) {
         const uint32_t index = list[i];
         TweenEntry& e = at(index);
-        if (e.nested) continue;  // appended to a sequence before it ever played
+        // Appended to a sequence before it ever played, or released with its sequence earlier in
+        // this walk (a slot reused since then is not scheduled yet).
+        if (!e.scheduled || e.nested) continue;
         if (!e.done) step(e, dt);
         if (e.done)
             release(index);

@@ -117,6 +117,23 @@ TEST(Sequence, InfiniteRestartLoopShuttlesBetweenTwoPoints) {
     EXPECT_TRUE(seq.isActive());
 }
 
+TEST(Sequence, TweenMadeWhilePausedIsPlayedOnlyByTheSequenceItJoins) {
+    AnimScene s;
+    Node& n = s.node();
+    s.scene.setTimeScale(0);
+    Tween t = tween::localMoveX(n, 1, 1).setEase(Ease::Linear);
+    s.frames(1);  // went through a tween pass without starting
+    Sequence seq = tween::sequence().appendInterval(0.5f).append(t);
+    s.scene.setTimeScale(1);
+    s.frames(60);
+    EXPECT_NEAR(n.localPosition().x, 0.5f, 1e-4f);
+    EXPECT_TRUE(seq.isActive());
+    seq.kill();
+    s.frames(1);
+    EXPECT_FALSE(t.isActive());
+    EXPECT_EQ(s.tweens().activeCount(), 0u);
+}
+
 TEST(Sequence, RefusesTweensThatAlreadyPlayedOrBelongElsewhere) {
     AnimScene s;
     Node& n = s.node();
