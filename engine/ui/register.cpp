@@ -35,11 +35,12 @@ void registerUiComponents(ComponentRegistry& registry) {
         .setter<Vec4>("spriteRect", [](Image& i, Vec4 r) { i.setSpriteRect(r); })
         .setter<Vec4>("border", [](Image& i, Vec4 b) { i.setBorder(b); })
         .setter<float>("fillAmount", [](Image& i, float f) { i.setFillAmount(f); })
-        .setter<std::string>("type", [](Image& i, std::string type) {
+        .setter<std::string>("imageType", [](Image& i, std::string type) {
             if (type == "Simple" || type == "Sliced")
                 i.setType(type == "Sliced" ? ImageType::Sliced : ImageType::Simple);
             else
-                log::error("Image on " + i.node().name() + ": unknown type " + type + " (Simple or Sliced)");
+                log::error("Image on " + i.node().name() + ": unknown imageType " + type +
+                           " (Simple or Sliced)");
         });
 
     auto raw = registry.add<RawImage>("RawImage");

@@ -1,7 +1,7 @@
 #pragma once
 // Registers the UI components and their template fields:
 //   Canvas; UiRect {size (sizeDelta), pivot, anchorMin, anchorMax};
-//   Image {sprite, spriteRect, border, type: "Simple" | "Sliced", colour, fillAmount, raycastTarget};
+//   Image {sprite, spriteRect, border, imageType: "Simple" | "Sliced", colour, fillAmount, raycastTarget};
 //   RawImage {texture, uvRect, colour, raycastTarget};
 //   Text {text, fontSize, colour, alignment: "UpperLeft" … "MiddleCenter" … "LowerRight", wrap,
 //         lineSpacing, outlineColour, outlineWidth, shadowColour, shadowOffset, raycastTarget};
