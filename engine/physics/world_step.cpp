@@ -1,0 +1,146 @@
+// One step of the physics world: poses in from the nodes, drag and spin limits, poses out to the
+// nodes, and the touching pairs for the callbacks.
+#include <algorithm>
+
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/contact_tracker.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/world_bullet.h"
+#include "engine/scene/node.h"
+
+namespace engine {
+namespace {
+
+// Solid colliders count as touching within this gap, so that a resting or rolling ball does not
+// flicker between begin and end.
+constexpr float kContactOffset = 0.01f;
+
+bool samePose(const WorldPose& a, const WorldPose& b) {
+    return a.samePlacement(b) && a.scale == b.scale;
+}
+
+btVector3 clampedSpin(const btVector3& spin, float limit) {
+    const float speed = spin.length();
+    return speed > limit && speed > 0 ? spin * (limit / speed) : spin;
+}
+
+}  // namespace
+
+bool PhysicsWorld::bodyShapeOutdated(const PhysicsObject& object, const WorldPose& now) const {
+    if (now.scale != object.pose.scale) return true;
+    for (size_t i = 0; i < object.colliders.size(); ++i) {
+        const Node& part = object.colliders[i]->node();
+        if (&part != object.node && !samePose(now.relative(worldPose(part)), object.childPoses[i]))
+            return true;
+    }
+    return false;
+}
+
+void PhysicsWorld::synchronise(PhysicsObject& object) {
+    const WorldPose now = worldPose(*object.node);
+    btCollisionObject& o = *object.object;
+    if (object.isBody()) {
+        if (bodyShapeOutdated(object, now)) rebuildBody(object);
+        // A pose other than the one physics wrote: game code moved the node, so the body jumps
+        // there. A dynamic body keeps its velocity; a kinematic one gets the velocity of the move.
+        if (!now.samePlacement(object.pose)) {
+            const btTransform t = toTransform(now);
+            o.setWorldTransform(t);
+            if (object.kind == ObjectKind::Dynamic) o.setInterpolationWorldTransform(t);
+        }
+        object.pose = now;
+        return;
+    }
+    const bool resized = now.scale != object.pose.scale;
+    if (!resized && now.samePlacement(object.pose)) return;
+    object.pose = now;
+    if (resized) {
+        rebuildSingle(object);
+        return;
+    }
+    const btTransform t = toTransform(now, object.colliders[0]->center() * now.scale);
+    if (object.kind == ObjectKind::Static) {
+        // A collider that moves without a body becomes kinematic: Bullet derives its velocity
+        // from the last two poses, and friction carries what rests on it.
+        if (!object.moving) {
+            object.moving = true;
+            o.setCollisionFlags(o.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            o.forceActivationState(DISABLE_DEACTIVATION);
+        }
+        o.setWorldTransform(t);
+        return;
+    }
+    o.setWorldTransform(t);
+    o.setInterpolationWorldTransform(t);
+    bullet_->world.updateSingleAabb(&o);
+}
+
+void PhysicsWorld::beforeStep() {
+    for (auto& object : objects_) {
+        if (object->kind != ObjectKind::Dynamic) continue;
+        Rigidbody& rb = *object->body;
+        btRigidBody& body = *object->rigid();
+        const btVector3 velocity = body.getLinearVelocity() / (1 + rb.drag_ * kStep);
+        btVector3 spin = body.getAngularVelocity();
+        if (!rb.freezeRotation_)
+            spin +=
+                (body.getInvInertiaTensorWorld() * toBullet(rb.torque_) + toBullet(rb.angularAcceleration_)) *
+                kStep;
+        rb.torque_ = rb.angularAcceleration_ = Vec3(0);
+        spin = clampedSpin(spin / (1 + rb.angularDrag_ * kStep), rb.maxAngularVelocity_);
+        body.setLinearVelocity(velocity);
+        body.setAngularVelocity(spin);
+        object->velocityBeforeStep = fromBullet(velocity);
+    }
+}
+
+void PhysicsWorld::afterStep() {
+    for (auto& object : objects_) {
+        if (object->kind != ObjectKind::Dynamic) continue;
+        btRigidBody& body = *object->rigid();
+        body.setAngularVelocity(clampedSpin(body.getAngularVelocity(), object->body->maxAngularVelocity_));
+        const btTransform& t = body.getWorldTransform();
+        Node& node = *object->node;
+        node.setPosition(fromBullet(t.getOrigin()));
+        node.setRotation(fromBullet(t.getRotation()));
+        object->pose = worldPose(node);
+    }
+}
+
+std::vector<Touch> PhysicsWorld::touches() const {
+    std::vector<Touch> out;
+    btDispatcher& dispatcher = bullet_->dispatcher;
+    for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
+        const auto* a = static_cast<const PhysicsObject*>(manifold.getBody0()->getUserPointer());
+        const auto* b = static_cast<const PhysicsObject*>(manifold.getBody1()->getUserPointer());
+        if (!a || !b || a->colliders.empty() || b->colliders.empty()) continue;
+        const bool trigger = a->isTrigger() || b->isTrigger();
+        // Triggers need a real overlap; solid pairs a touch within the contact offset.
+        const float reach = trigger ? 0 : kContactOffset;
+        const auto part = [](const PhysicsObject& o, int index) {
+            return o.colliders[index >= 0 && index < static_cast<int>(o.colliders.size()) ? index : 0];
+        };
+        for (int p = 0; p < manifold.getNumContacts(); ++p) {
+            const btManifoldPoint& point = manifold.getContactPoint(p);
+            if (point.getDistance() >= reach) continue;
+            Touch t{part(*a, point.m_index0),
+                    part(*b, point.m_index1),
+                    trigger,
+                    fromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),
+                    fromBullet(point.m_normalWorldOnB),
+                    a->velocity(),
+                    b->velocity()};
+            if (t.a->serial_ > t.b->serial_) {
+                std::swap(t.a, t.b);
+                std::swap(t.velocityA, t.velocityB);
+                t.normal = -t.normal;
+            }
+            out.push_back(t);
+        }
+    }
+    return out;
+}
+
+}  // namespace engine
