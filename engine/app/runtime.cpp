@@ -1,5 +1,9 @@
 #include "engine/app/runtime.h"
 
+#include <charconv>
+#include <cstdlib>
+
+#include "engine/anim/animation.h"
 #include "engine/app/headless.h"
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
@@ -7,8 +11,34 @@
 #include "engine/base/trace.h"
 #include "engine/input/input.h"
 #include "engine/input/script.h"
+#include "engine/net/http_service.h"
+#include "engine/storage/stored_settings.h"
 
 namespace engine {
+
+namespace {
+
+// The player's data folder: --data-dir, else the XDG data home.
+std::filesystem::path dataFolder(const RunOptions& options) {
+    if (!options.dataDir.empty()) return options.dataDir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "altrix";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local/share/altrix";
+    return "altrix-data";
+}
+
+// `--set KEY=VALUE`: an integer when the whole value is one, else a float, else the text.
+void applyAssignment(SettingsStore& store, const SettingAssignment& a) {
+    const char* begin = a.text.data();
+    const char* end = begin + a.text.size();
+    int i = 0;
+    if (auto r = std::from_chars(begin, end, i); r.ec == std::errc{} && r.ptr == end) return store.setInt(a.key, i);
+    float f = 0;
+    if (auto r = std::from_chars(begin, end, f); r.ec == std::errc{} && r.ptr == end) return store.setFloat(a.key, f);
+    store.setString(a.key, a.text);
+}
+
+}  // namespace
 
 Runtime::Runtime(const RunOptions& options) : options_(options), scene_(std::make_unique<Scene>()) {}
 
@@ -39,12 +69,20 @@ std::unique_ptr<Runtime> Runtime::create(const RunOptions& options, std::string&
         clock::setSource([&scene, epoch] { return epoch + static_cast<int64_t>(scene.time().unscaledTime * 1000.0); });
     }
 
+    // Systems in frame order: input first, HTTP completions before the per-frame hooks,
+    // routines and tweens (the physics-step tweens before the physics step), stored settings
+    // committed after deferred destruction.
     auto& input = scene.addService<Input>();
     if (!options.input.empty()) {
         auto script = InputScript::load(options.input, error);
         if (!script) return nullptr;
         input.addSource(script);
     }
+    scene.addService<Http>();
+    addAnimationServices(scene);
+    auto& settings = scene.addService<StoredSettings>(dataFolder(options) / "settings.db");
+    for (const auto& text : options.sets) applyAssignment(settings.store(), *parseAssignment(text));
+    settings.store().commit();
     return rt;
 }
 

@@ -1,0 +1,13 @@
+#include "engine/net/http_service.h"
+
+#include "engine/base/trace.h"
+
+namespace engine {
+
+Http::Http() {
+    client_.setRequestObserver([](std::string_view method, std::string_view url, std::string_view body) {
+        trace::record("http", {{"method", method}, {"url", url}, {"body", body}});
+    });
+}
+
+}  // namespace engine
