@@ -5,6 +5,7 @@
 
 #include "tools/sound/envelope.h"
 #include "tools/sound/loudness.h"
+#include "tools/sound/reverb.h"
 #include "tools/sound/rng.h"
 #include "tools/sound/voice.h"
 
@@ -47,6 +48,7 @@ double soundingUntil(const Track& track, double clipSeconds) {
         until += track.echo->delay * std::ceil(std::log(1e-4) / std::log(track.echo->feedback));
     else if (track.echo && track.echo->mix > 0.0)
         until += track.echo->delay;
+    if (track.reverb) until += track.reverb->seconds * 1.5;
     return until;
 }
 
@@ -95,6 +97,7 @@ Audio renderClip(const ClipDefinition& clip, int sampleRate) {
             }
         }
         if (track.echo) applyEcho(*track.echo, part);
+        if (track.reverb) applyReverb(*track.reverb, part);
         for (size_t i = 0; i < part.samples.size(); ++i) mix.samples[i] += part.samples[i];
     }
 

@@ -80,6 +80,14 @@ struct Echo {
     double mix = 0.0;
 };
 
+struct Reverb {
+    // Time for the room's echoes to fall by 60 dB.
+    double seconds = 1.0;
+    double mix = 0.2;
+    // Share of the high frequencies each reflection loses.
+    double damping = 0.4;
+};
+
 struct Track {
     std::vector<Layer> layers;
     std::vector<Note> notes;
@@ -87,6 +95,7 @@ struct Track {
     double pan = 0.0;
     double legato = 1.0;
     std::optional<Echo> echo;
+    std::optional<Reverb> reverb;
 };
 
 struct ClipDefinition {

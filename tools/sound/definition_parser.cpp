@@ -281,6 +281,11 @@ Track parseTrack(const Node& node, const std::map<std::string, std::vector<Layer
         track.echo = Echo{echo.number("delay", 0.1, 0.001, 10.0), echo.number("feedback", 0.3, 0.0, 0.95),
                           echo.number("mix", 0.3, 0.0, 1.0)};
     }
+    if (node.has("reverb")) {
+        const Node reverb(node["reverb"], node.where() + " reverb", {"seconds", "mix", "damping"});
+        track.reverb = Reverb{reverb.number("seconds", 1.0, 0.05, 10.0), reverb.number("mix", 0.2, 0.0, 1.0),
+                              reverb.number("damping", 0.4, 0.0, 0.95)};
+    }
     for (size_t i = 0; i < track.layers.size(); ++i) {
         const Layer& layer = track.layers[i];
         const bool needsPitch = isPeriodic(layer.wave) && !layer.frequency;
@@ -297,9 +302,10 @@ ClipDefinition parseClip(const json& value, size_t index) {
     const std::string name = value.is_object() && value.contains("name") && value["name"].is_string()
                                  ? value["name"].get<std::string>()
                                  : fallbackName;
-    const Node node(value, "clip \"" + name + "\"",
-                    {"name", "seconds", "bars", "tempo", "beatsPerBar", "seed", "channels", "loop",
-                     "loudness", "instruments", "layers", "notes", "echo", "legato", "gain", "tracks"});
+    const Node node(
+        value, "clip \"" + name + "\"",
+        {"name", "seconds", "bars", "tempo", "beatsPerBar", "seed", "channels", "loop", "loudness",
+         "instruments", "layers", "notes", "echo", "reverb", "legato", "gain", "tracks"});
     if (name == fallbackName || name.empty() || name.find_first_of("/\\.") != std::string::npos)
         node.fail("needs a plain \"name\"");
     ClipDefinition clip;
@@ -331,19 +337,19 @@ ClipDefinition parseClip(const json& value, size_t index) {
     if (shorthand == node.has("tracks")) node.fail("needs either \"layers\" or \"tracks\"");
     if (shorthand) {
         json track = json::object();
-        for (const char* key : {"layers", "notes", "echo", "legato", "gain"})
+        for (const char* key : {"layers", "notes", "echo", "reverb", "legato", "gain"})
             if (node.has(key)) track[key] = node[key];
         clip.tracks.push_back(
-            parseTrack(Node(track, node.where(), {"layers", "notes", "echo", "legato", "gain"}), instruments,
-                       clip, timing, 0));
+            parseTrack(Node(track, node.where(), {"layers", "notes", "echo", "reverb", "legato", "gain"}),
+                       instruments, clip, timing, 0));
     } else {
-        for (const char* key : {"notes", "echo", "legato", "gain"})
+        for (const char* key : {"notes", "echo", "reverb", "legato", "gain"})
             if (node.has(key)) node.fail("sets \"" + std::string(key) + "\" outside its tracks");
         const json& tracks = node["tracks"];
         if (!tracks.is_array() || tracks.empty()) node.fail("field \"tracks\" is not a list");
         for (size_t i = 0; i < tracks.size(); ++i) {
             const Node track(tracks[i], node.where() + " track " + std::to_string(i + 1),
-                             {"instrument", "layers", "notes", "gain", "pan", "legato", "echo"});
+                             {"instrument", "layers", "notes", "gain", "pan", "legato", "echo", "reverb"});
             clip.tracks.push_back(parseTrack(track, instruments, clip, timing, i));
         }
     }
