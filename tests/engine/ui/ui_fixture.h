@@ -10,6 +10,7 @@
 #include <stb_image_write.h>
 
 #include "engine/input/input.h"
+#include "engine/scene/resources.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
