@@ -48,8 +48,9 @@ std::optional<btVector3> faceNormal(const btCollisionObjectWrapper& surface, con
     return std::nullopt;
 }
 
-// Gives a sphere's contact the touched face's normal. The distance stays the measured one, so a
-// ball rolling off the end of a box is not lifted back onto the face's extension.
+// Gives a sphere's contact the touched face's normal and the distance to the face's plane. At a
+// seam every contact under the ball then agrees with the face it rolls on; a ball leaving a real
+// edge still tips over it, as the lean soon passes the limit.
 void smoothSphereContact(btManifoldPoint& cp, const btCollisionObjectWrapper* a,
                          const btCollisionObjectWrapper* b) {
     const bool sphereIsA = a->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
@@ -65,8 +66,12 @@ void smoothSphereContact(btManifoldPoint& cp, const btCollisionObjectWrapper* a,
     if (lean < kMaxCorrectionCos || lean > kAlreadyFaceCos) return;
 
     const float radius = static_cast<const btSphereShape*>(sphere.getCollisionShape())->getRadius();
-    const btVector3 onSphere = sphere.getWorldTransform().getOrigin() - *face * radius;
-    const btVector3 onSurface = onSphere - *face * cp.m_distance1;
+    const btVector3 centre = sphere.getWorldTransform().getOrigin();
+    const btVector3 touched = sphereIsA ? cp.m_positionWorldOnB : cp.m_positionWorldOnA;
+    const float planeDistance = (centre - touched).dot(*face) - radius;
+    cp.m_distance1 = planeDistance;
+    const btVector3 onSphere = centre - *face * radius;
+    const btVector3 onSurface = onSphere - *face * planeDistance;
     cp.m_normalWorldOnB = sphereIsA ? *face : -*face;
     cp.m_positionWorldOnA = sphereIsA ? onSphere : onSurface;
     cp.m_positionWorldOnB = sphereIsA ? onSurface : onSphere;
