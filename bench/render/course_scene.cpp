@@ -46,9 +46,9 @@ Vec3 pathAt(float z) {
 CourseScene buildCourse(Renderer& renderer, int partCount, int quadCount) {
     CourseScene scene;
     const MeshHandle cube = renderer.createMesh(makeCube());
-    const MeshHandle cylinder = renderer.createMesh(makeCylinder(0.5f, 2.0f, 24));
-    const MeshHandle sphere = renderer.createMesh(makeSphere(0.5f, 24, 16));
-    const MeshHandle torus = renderer.createMesh(makeTorus(1.0f, 0.12f, 32, 12));
+    const MeshHandle cylinder = renderer.createMesh(makeCylinder(0.5f, 2.0f, 16));
+    const MeshHandle sphere = renderer.createMesh(makeSphere(0.5f, 20, 12));
+    const MeshHandle torus = renderer.createMesh(makeTorus(1.0f, 0.12f, 32, 8));
     const Vec3 candy[4] = {hex(0xFF6B8B), hex(0xFFC145), hex(0x3DD6A3), hex(0x4FA3FF)};
     Random random(7);
 

@@ -2,7 +2,9 @@
 // spheres, sun shadows, fog, gradient sky, sparkles, 200 UI quads) on SDL's offscreen driver
 // unless SDL_VIDEODRIVER says otherwise. Prints the median and 90th percentile frame time over
 // the measured frames, the frame rate the median allows and the draw calls of a frame.
-//   bench_render [--frames N] [--parts N] [--quads N] [--shadow-map N] [--msaa N] [--screenshot FILE]
+//   bench_render [--width N] [--height N] [--frames N] [--parts N] [--quads N] [--shadow-map N] [--msaa N]
+//   [--shadows on|off]
+//                [--screenshot FILE]
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -20,10 +22,13 @@ namespace {
 
 struct Options {
     int frames = 300;
+    int width = 540;
+    int height = 960;
     int parts = 400;
     int quads = 200;
     int shadowMap = 2048;
     int msaa = 0;
+    bool shadows = true;
     std::string screenshot;
 };
 
@@ -32,7 +37,11 @@ Options parse(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
         const std::string value = argv[i + 1];
-        if (name == "--frames")
+        if (name == "--width")
+            options.width = std::max(1, std::atoi(value.c_str()));
+        else if (name == "--height")
+            options.height = std::max(1, std::atoi(value.c_str()));
+        else if (name == "--frames")
             options.frames = std::max(1, std::atoi(value.c_str()));
         else if (name == "--parts")
             options.parts = std::max(0, std::atoi(value.c_str()));
@@ -55,11 +64,11 @@ Options parse(int argc, char** argv) {
 int main(int argc, char** argv) {
     const Options options = parse(argc, argv);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    constexpr int kWidth = 540;
-    constexpr int kHeight = 960;
+    const int width = options.width;
+    const int height = options.height;
     auto context = engine::GlContext::create({.title = "bench_render",
-                                              .width = kWidth,
-                                              .height = kHeight,
+                                              .width = width,
+                                              .height = height,
                                               .hidden = true,
                                               .multisamples = options.msaa});
     if (!context) {
@@ -68,14 +77,15 @@ int main(int argc, char** argv) {
     }
     auto renderer = engine::Renderer::create({.shadowMapSize = options.shadowMap});
     if (!renderer) return 1;
-    const bench::CourseScene scene = bench::buildCourse(*renderer, options.parts, options.quads);
+    bench::CourseScene scene = bench::buildCourse(*renderer, options.parts, options.quads);
+    scene.sun.shadows = options.shadows;
 
     constexpr int kWarmUp = 10;
     std::vector<double> milliseconds;
     engine::FrameStats stats;
     for (int frame = 0; frame < kWarmUp + options.frames; ++frame) {
         const auto start = std::chrono::steady_clock::now();
-        renderer->beginFrame(kWidth, kHeight);
+        renderer->beginFrame(width, height);
         bench::submitCourse(*renderer, scene, static_cast<float>(frame) / 60.0f);
         stats = renderer->endFrame();
         glFinish();  // software GL works lazily: count the rasterising too
@@ -89,8 +99,9 @@ int main(int argc, char** argv) {
     const double median = milliseconds[milliseconds.size() / 2];
     const double p90 = milliseconds[milliseconds.size() * 9 / 10];
     std::printf("renderer %s\n", context->description().c_str());
-    std::printf("frame %dx%d, %d parts, %d ui quads, shadow map %d, msaa %d, %d frames\n", kWidth, kHeight,
-                options.parts, options.quads, options.shadowMap, options.msaa, options.frames);
+    std::printf("frame %dx%d, %d parts, %d ui quads, shadows %s, shadow map %d, msaa %d, %d frames\n", width,
+                height, options.parts, options.quads, options.shadows ? "on" : "off", options.shadowMap,
+                options.msaa, options.frames);
     std::printf("frame time median %.2f ms (%.0f fps), p90 %.2f ms\n", median, 1000.0 / median, p90);
     std::printf("draw calls %d, triangles %d, parts drawn %d\n", stats.drawCalls, stats.triangles,
                 stats.items);

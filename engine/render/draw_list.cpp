@@ -13,8 +13,8 @@ void DrawList::clear() {
     shadowCasters_.clear();
 }
 
-void DrawList::add(MeshHandle mesh, const Material& material, const Mat4& model) {
-    items_.push_back({mesh, material, model, 0.0f});
+void DrawList::add(MeshHandle mesh, const Material& material, const Mat4& model, const Sphere& bounds) {
+    items_.push_back({mesh, material, model, bounds, 0.0f, true});
 }
 
 namespace {
@@ -40,14 +40,17 @@ void DrawList::appendBatches(const std::vector<const Item*>& ordered, bool byTex
     }
 }
 
-void DrawList::build(Vec3 eye) {
+void DrawList::build(Vec3 eye, const Frustum& view, const Frustum* shadowVolume) {
     instances_.clear();
     opaque_.clear();
     transparent_.clear();
     shadowCasters_.clear();
+    culled_ = 0;
     for (Item& item : items_) {
-        const Vec3 d = Vec3(item.model[3]) - eye;
+        const Vec3 d = item.bounds.centre - eye;
         item.sortDepth = glm::dot(d, d);
+        item.visible = view.intersects(item.bounds);
+        if (!item.visible) ++culled_;
     }
     const auto key = [](const Item* item) {
         return std::tuple(item->material.texture.slot, item->material.texture.generation, item->mesh.slot,
@@ -56,21 +59,23 @@ void DrawList::build(Vec3 eye) {
 
     order_.clear();
     for (const Item& item : items_)
-        if (!item.material.transparent) order_.push_back(&item);
+        if (item.visible && !item.material.transparent) order_.push_back(&item);
     std::stable_sort(order_.begin(), order_.end(),
                      [&](const Item* a, const Item* b) { return key(a) < key(b); });
     appendBatches(order_, true, opaque_);
 
     order_.clear();
     for (const Item& item : items_)
-        if (item.material.transparent) order_.push_back(&item);
+        if (item.visible && item.material.transparent) order_.push_back(&item);
     std::stable_sort(order_.begin(), order_.end(),
                      [](const Item* a, const Item* b) { return a->sortDepth > b->sortDepth; });
     appendBatches(order_, true, transparent_);
 
     order_.clear();
     for (const Item& item : items_)
-        if (item.material.castsShadow && !item.material.transparent) order_.push_back(&item);
+        if (shadowVolume && item.material.castsShadow && !item.material.transparent &&
+            shadowVolume->intersects(item.bounds))
+            order_.push_back(&item);
     std::stable_sort(order_.begin(), order_.end(), [](const Item* a, const Item* b) {
         return std::tuple(a->mesh.slot, a->mesh.generation) < std::tuple(b->mesh.slot, b->mesh.generation);
     });

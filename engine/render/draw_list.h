@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/math.h"
+#include "engine/render/frustum.h"
 #include "engine/render/handles.h"
 #include "engine/render/material.h"
 
@@ -30,13 +31,16 @@ struct DrawBatch {
 class DrawList {
 public:
     void clear();
-    void add(MeshHandle mesh, const Material& material, const Mat4& model);
+    // `bounds` is the item's bounding sphere in the world, for culling.
+    void add(MeshHandle mesh, const Material& material, const Mat4& model, const Sphere& bounds);
 
-    // Orders the items: opaque ones by texture, then mesh; transparent ones back to front from
-    // `eye`, merging neighbours that share mesh and texture; shadow casters by mesh.
-    void build(Vec3 eye);
+    // Keeps the items inside `view` and orders them: opaque ones by texture, then mesh;
+    // transparent ones back to front from `eye`, merging neighbours that share mesh and texture.
+    // Shadow casters inside `shadowVolume` (none without one) are ordered by mesh.
+    void build(Vec3 eye, const Frustum& view, const Frustum* shadowVolume);
 
     std::size_t itemCount() const { return items_.size(); }
+    std::size_t culledCount() const { return culled_; }
     const std::vector<InstanceData>& instances() const { return instances_; }
     const std::vector<DrawBatch>& opaque() const { return opaque_; }
     const std::vector<DrawBatch>& transparent() const { return transparent_; }
@@ -47,7 +51,9 @@ private:
         MeshHandle mesh;
         Material material;
         Mat4 model;
+        Sphere bounds;
         float sortDepth;
+        bool visible;
     };
 
     void appendBatches(const std::vector<const Item*>& ordered, bool mergeByTextureToo,
@@ -59,6 +65,7 @@ private:
     std::vector<DrawBatch> opaque_;
     std::vector<DrawBatch> transparent_;
     std::vector<DrawBatch> shadowCasters_;
+    std::size_t culled_ = 0;
 };
 
 }  // namespace engine

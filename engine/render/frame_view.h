@@ -1,9 +1,12 @@
 #pragma once
 // What every pass of a frame reads: the resources behind handles and the frame's view settings.
+#include <optional>
+
 #include "engine/render/camera.h"
 #include "engine/render/environment.h"
 #include "engine/render/gpu_resources.h"
 #include "engine/render/handles.h"
+#include "engine/render/shadow_map.h"
 #include "engine/render/slot_pool.h"
 
 namespace engine::gl {
@@ -31,6 +34,7 @@ struct FrameView {
     AmbientLight ambient;
     Fog fog;
     Sky sky;
+    std::optional<ShadowView> shadow;  // none when the frame draws no shadows
 
     float aspect() const { return static_cast<float>(width) / static_cast<float>(height); }
 };

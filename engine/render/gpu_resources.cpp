@@ -47,6 +47,8 @@ GpuMesh uploadMesh(const MeshData& mesh) {
     }
     glBindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    const Bounds box = computeBounds(mesh);
+    gpu.bounds = {box.centre(), glm::length(box.size()) * 0.5f};
     return gpu;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "engine/render/frustum.h"
 #include "engine/render/gl_objects.h"
 #include "engine/render/image.h"
 #include "engine/render/mesh_data.h"
@@ -15,6 +16,7 @@ struct GpuMesh {
     Buffer vertices;
     Buffer indices;
     GLsizei indexCount = 0;
+    Sphere bounds;  // in the mesh's own space
 };
 
 // Uploads interleaved position, normal, uv (locations 0, 1, 2); the instance attributes 3 to 10

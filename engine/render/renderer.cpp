@@ -138,7 +138,8 @@ void Renderer::setUiCanvas(const UiCanvas& canvas) {
 }
 
 void Renderer::submit(MeshHandle mesh, const Material& material, const Mat4& model) {
-    if (!impl_->resources.meshes.find(mesh)) {
+    const gl::GpuMesh* gpu = impl_->resources.meshes.find(mesh);
+    if (!gpu) {
         ++impl_->stats.skippedItems;
         if (!impl_->warnedAboutStaleMesh) {
             log::error("render: a draw with an empty or destroyed mesh handle was skipped (reported once)");
@@ -146,7 +147,7 @@ void Renderer::submit(MeshHandle mesh, const Material& material, const Mat4& mod
         }
         return;
     }
-    impl_->drawList.add(mesh, material, model);
+    impl_->drawList.add(mesh, material, model, transformSphere(gpu->bounds, model));
 }
 
 void Renderer::submitParticles(std::span<const Particle> particles, const ParticleStyle& style) {
@@ -163,7 +164,12 @@ FrameStats Renderer::endFrame() {
     frame.view = viewMatrix(frame.camera);
     frame.projection = projectionMatrix(frame.camera, frame.aspect());
     frame.viewProjection = frame.projection * frame.view;
-    r.drawList.build(frame.camera.position);
+    frame.shadow = r.scene.shadowViewFor(frame);
+    const Frustum view = Frustum::fromMatrix(frame.viewProjection);
+    const std::optional<Frustum> shadowVolume =
+        frame.shadow ? std::optional(Frustum::fromMatrix(frame.shadow->lightViewProjection)) : std::nullopt;
+    r.drawList.build(frame.camera.position, view, shadowVolume ? &*shadowVolume : nullptr);
+    r.stats.culledItems = static_cast<int>(r.drawList.culledCount());
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);

@@ -29,6 +29,7 @@ struct FrameStats {
     int drawCalls = 0;     // every draw call of the frame, the shadow pass included
     int triangles = 0;     // triangles drawn for the screen (shadow pass not counted)
     int items = 0;         // meshes submitted and drawn
+    int culledItems = 0;   // meshes submitted but wholly outside the view
     int skippedItems = 0;  // submissions whose mesh handle was empty or stale
 };
 

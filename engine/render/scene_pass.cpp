@@ -21,6 +21,12 @@ ScenePass::ScenePass(Program lit, Program depth, int shadowMapSize)
     glUniform1i(lit_.uniform("uShadowMap"), 1);
 }
 
+std::optional<ShadowView> ScenePass::shadowViewFor(const FrameView& frame) const {
+    if (!frame.light.shadows || frame.light.shadowStrength <= 0 || !shadowMap_.complete())
+        return std::nullopt;
+    return fitShadowView(frame.camera, frame.aspect(), frame.light, shadowMap_.size());
+}
+
 void ScenePass::prepare(const DrawList& list, const FrameView& frame, RenderResources& resources,
                         FrameStats& stats) {
     const std::vector<InstanceData>& instances = list.instances();
@@ -31,9 +37,7 @@ void ScenePass::prepare(const DrawList& list, const FrameView& frame, RenderReso
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
                     instances.data());
 
-    shadowsThisFrame_ = frame.light.shadows && shadowMap_.complete() && frame.light.shadowStrength > 0;
-    if (shadowsThisFrame_) {
-        shadowView_ = fitShadowView(frame.camera, frame.aspect(), frame.light, shadowMap_.size());
+    if (frame.shadow) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_.framebuffer());
         glViewport(0, 0, shadowMap_.size(), shadowMap_.size());
         glDepthMask(GL_TRUE);
@@ -42,7 +46,7 @@ void ScenePass::prepare(const DrawList& list, const FrameView& frame, RenderReso
         glPolygonOffset(1.5f, 2.0f);
         glUseProgram(depth_.id());
         glUniformMatrix4fv(depth_.uniform("uLightViewProjection"), 1, GL_FALSE,
-                           glm::value_ptr(shadowView_.lightViewProjection));
+                           glm::value_ptr(frame.shadow->lightViewProjection));
         for (const DrawBatch& batch : list.shadowCasters()) {
             const GpuMesh* mesh = resources.meshes.find(batch.mesh);
             if (!mesh) continue;
@@ -61,8 +65,9 @@ void ScenePass::prepare(const DrawList& list, const FrameView& frame, RenderReso
 void ScenePass::setLitUniforms(const FrameView& frame) {
     glUseProgram(lit_.id());
     glUniformMatrix4fv(lit_.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
-    glUniformMatrix4fv(lit_.uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowView_.textureMatrix));
-    glUniform1f(lit_.uniform("uShadowNormalOffset"), shadowView_.texelWorldSize * 1.5f);
+    const ShadowView shadow = frame.shadow.value_or(ShadowView{Mat4(1.0f), Mat4(1.0f), 0.0f});
+    glUniformMatrix4fv(lit_.uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadow.textureMatrix));
+    glUniform1f(lit_.uniform("uShadowNormalOffset"), shadow.texelWorldSize * 1.5f);
     glUniform3fv(lit_.uniform("uCameraPosition"), 1, glm::value_ptr(frame.camera.position));
     const Vec3 toLight = -normalized(frame.light.direction);
     glUniform3fv(lit_.uniform("uToLight"), 1, glm::value_ptr(toLight));
@@ -73,7 +78,7 @@ void ScenePass::setLitUniforms(const FrameView& frame) {
     glUniform3fv(lit_.uniform("uSkyAmbient"), 1, glm::value_ptr(sky));
     glUniform3fv(lit_.uniform("uGroundAmbient"), 1, glm::value_ptr(ground));
     glUniform1f(lit_.uniform("uRim"), frame.ambient.rim);
-    glUniform4f(lit_.uniform("uShadow"), shadowsThisFrame_ ? 1.0f : 0.0f, frame.light.shadowStrength,
+    glUniform4f(lit_.uniform("uShadow"), frame.shadow ? 1.0f : 0.0f, frame.light.shadowStrength,
                 1.0f / static_cast<float>(shadowMap_.size()), frame.light.shadowDistance);
     glUniform4f(lit_.uniform("uFog"), frame.fog.enabled ? 1.0f : 0.0f, frame.fog.start, frame.fog.end, 0.0f);
     glUniform3fv(lit_.uniform("uFogColour"), 1, glm::value_ptr(frame.fog.colour));
@@ -85,12 +90,14 @@ void ScenePass::setLitUniforms(const FrameView& frame) {
 void ScenePass::drawBatches(const std::vector<DrawBatch>& batches, RenderResources& resources,
                             FrameStats& stats) {
     GLuint boundTexture = 0;
+    const GLint textured = lit_.uniform("uTextured");
     for (const DrawBatch& batch : batches) {
         const GpuMesh* mesh = resources.meshes.find(batch.mesh);
         if (!mesh) continue;
         const GLuint texture = resources.texture2d(batch.texture, resources.white);
         if (texture != boundTexture) {
             glBindTexture(GL_TEXTURE_2D, texture);
+            glUniform1i(textured, texture == resources.white.texture.id() ? 0 : 1);
             boundTexture = texture;
         }
         glBindVertexArray(mesh->vertexArray.id());

@@ -14,6 +14,8 @@ class ScenePass {
 public:
     static std::optional<ScenePass> create(int shadowMapSize);
 
+    // The sun's view for this frame's shadows, or none when the light casts none.
+    std::optional<ShadowView> shadowViewFor(const FrameView& frame) const;
     // Uploads the frame's instances and renders the shadow map; leaves the screen's
     // framebuffer bound with the frame's viewport.
     void prepare(const DrawList& list, const FrameView& frame, RenderResources& resources, FrameStats& stats);
@@ -31,8 +33,6 @@ private:
     Program depth_;
     Buffer instances_;
     ShadowMap shadowMap_;
-    ShadowView shadowView_{};
-    bool shadowsThisFrame_ = false;
 };
 
 }  // namespace engine::gl

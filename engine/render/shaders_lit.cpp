@@ -49,6 +49,7 @@ void main() {
 
 constexpr const char* kLitFragment = R"(
 uniform sampler2D uTexture;
+uniform int uTextured;  // 0: plain colour, the texture is not sampled
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uCameraPosition;
 uniform vec3 uToLight;
@@ -94,7 +95,7 @@ float patternWeight(vec2 uv) {
 // Light reaching the point, 1 lit to 0 in shadow: four bilinear depth comparisons in a rotated
 // grid soften the edge over a few texels.
 float sunVisibility(float viewDistance) {
-    if (uShadow.x < 0.5) return 1.0;
+    if (uShadow.x < 0.5 || viewDistance >= uShadow.w) return 1.0;
     vec3 p = vShadowPosition;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float t = uShadow.z;
@@ -108,7 +109,7 @@ float sunVisibility(float viewDistance) {
 }
 
 void main() {
-    vec4 texel = texture(uTexture, vUv);
+    vec4 texel = uTextured == 1 ? texture(uTexture, vUv) : vec4(1.0);
     vec4 base = mix(vColour, vSecondColour, patternWeight(vUv)) * texel;
     vec3 albedo = toLinear(base.rgb);
 
@@ -119,7 +120,8 @@ void main() {
     float nDotL = dot(n, uToLight);
     // A slightly wrapped diffuse keeps the terminator soft, as on painted toys.
     float diffuse = clamp((nDotL + 0.15) / 1.15, 0.0, 1.0);
-    float sun = sunVisibility(viewDistance) * step(0.0, nDotL + 0.15);
+    // Surfaces turned away from the sun are unlit already: no need to look at the shadow map.
+    float sun = nDotL > -0.15 ? sunVisibility(viewDistance) : 0.0;
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 h = normalize(uToLight + v);
     float highlight = pow(max(dot(n, h), 0.0), 40.0) * vEmission.w * sun;

@@ -17,7 +17,7 @@ struct PrimitiveCase {
     std::size_t vertices;
     std::size_t triangles;
     Bounds bounds;
-    float volume;  // of the round shape the mesh approximates; 0 for open surfaces
+    float volume;  // of the shape the mesh approximates; 0 for open surfaces
 };
 
 std::vector<PrimitiveCase> primitiveCases() {
@@ -78,7 +78,25 @@ std::vector<PrimitiveCase> primitiveCases() {
     };
 }
 
+void PrintTo(const PrimitiveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<PrimitiveCase> solidCases() {
+    std::vector<PrimitiveCase> solids;
+    for (const PrimitiveCase& c : primitiveCases())
+        if (c.volume > 0) solids.push_back(c);
+    return solids;
+}
+
+std::string caseName(const testing::TestParamInfo<PrimitiveCase>& info) {
+    std::string name;
+    for (char ch : info.param.name) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+}
+
 class PrimitiveTest : public testing::TestWithParam<PrimitiveCase> {};
+class SolidTest : public testing::TestWithParam<PrimitiveCase> {};
 
 Vec3 faceNormal(const MeshData& m, std::size_t t) {
     const Vec3 a = m.positions[m.indices[t * 3]];
@@ -116,9 +134,8 @@ TEST_P(PrimitiveTest, NormalsAreUnitAndFaceTheWayTrianglesWind) {
 
 // Solid shapes must be watertight: after welding vertices that share a position (seams, poles,
 // hard edges), every edge is used once in each direction.
-TEST_P(PrimitiveTest, SolidsAreClosedAndEncloseTheirVolume) {
+TEST_P(SolidTest, IsClosedAndEnclosesItsVolume) {
     const PrimitiveCase& c = GetParam();
-    if (c.volume == 0.0f) GTEST_SKIP() << c.name << " is an open surface";
     const MeshData mesh = c.make();
     std::map<std::tuple<long, long, long>, int> welded;
     std::vector<int> weldedIndex;
@@ -147,13 +164,8 @@ TEST_P(PrimitiveTest, SolidsAreClosedAndEncloseTheirVolume) {
     EXPECT_NEAR(volume, c.volume, c.volume * 0.05f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Primitives, PrimitiveTest, testing::ValuesIn(primitiveCases()),
-                         [](const testing::TestParamInfo<PrimitiveCase>& info) {
-                             std::string name;
-                             for (char ch : info.param.name)
-                                 name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Primitives, PrimitiveTest, testing::ValuesIn(primitiveCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Primitives, SolidTest, testing::ValuesIn(solidCases()), caseName);
 
 TEST(PlaneTest, FacesUpEverywhere) {
     const MeshData mesh = makePlane({2, 2}, 3);
