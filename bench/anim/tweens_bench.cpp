@@ -45,8 +45,8 @@ namespace {
 constexpr int kTweens = 10'000;
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Every kind the game uses, endlessly looping so that all stay live.
-void makeTweens(Scene& scene, float& sink) {
+// Every kind the game uses, endlessly looping so that all stay live; kind -1 mixes them all.
+void makeTweens(Scene& scene, float& sink, int onlyKind) {
     std::vector<Node*> parents;
     for (int i = 0; i < 10; ++i) {
         Node& p = scene.createNode("piece");
@@ -58,7 +58,8 @@ void makeTweens(Scene& scene, float& sink) {
     for (int i = 0; made < kTweens; ++i) {
         Node& n = scene.createNode("prop", parents[static_cast<size_t>(i) % parents.size()]);
         const float d = 0.5f + static_cast<float>(i % 7) * 0.25f;
-        switch (i % 10) {
+        const int kind = onlyKind < 0 ? i % 10 : onlyKind;
+        switch (kind) {
             case 0:
                 tween::localMoveY(n, 6, d).setLoops(-1, LoopType::Yoyo);
                 break;
@@ -100,14 +101,14 @@ void makeTweens(Scene& scene, float& sink) {
                 ++made;  // a sequence and its two steps count as three tweens
                 break;
         }
-        made += i % 10 == 9 ? 2 : 1;
+        made += kind == 9 ? 2 : 1;
     }
 }
 
 struct Fixture {
-    Fixture() {
+    explicit Fixture(int onlyKind = -1) {
         addAnimationServices(scene);
-        makeTweens(scene, sink);
+        makeTweens(scene, sink, onlyKind);
         tweens = scene.service<Tweens>();
         // Warm up: every tween has started and every list has its capacity.
         for (int i = 0; i < 120; ++i) scene.frame(kFrame);
@@ -133,6 +134,16 @@ void TweenPassOf10kTweens(benchmark::State& state) {
     state.counters["live_tweens"] = static_cast<double>(f.tweens->activeCount());
 }
 BENCHMARK(TweenPassOf10kTweens)->Unit(benchmark::kMicrosecond);
+
+// One kind at a time (the numbers of makeTweens), to see what each costs.
+void TweenPassOf10kOneKind(benchmark::State& state) {
+    Fixture f(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        f.tweens->afterUpdate(f.scene);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(TweenPassOf10kOneKind)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);
 
 void WholeFrameWith10kTweens(benchmark::State& state) {
     Fixture f;

@@ -68,9 +68,10 @@ Vec3 shakeOffset(TweenEntry& e, float t) {
     const int k = std::min(static_cast<int>(along), n - 1);
     if (k != e.shakeSwing) {
         if (e.shakeSwing < 0) e.shakeFirst = direction(e, 0, 0);
-        e.shakeSwing = k;
-        e.swingFrom = waypoint(e, k, n);
+        // Swings are usually entered one after the other: the last swing's end is this one's start.
+        e.swingFrom = k == e.shakeSwing + 1 ? e.swingTo : waypoint(e, k, n);
         e.swingTo = waypoint(e, k + 1, n);
+        e.shakeSwing = k;
     }
     return lerpUnclamped(e.swingFrom, e.swingTo, along - static_cast<float>(k));
 }

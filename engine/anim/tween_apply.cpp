@@ -26,6 +26,35 @@ Quat alongArc(const TweenEntry& e, float p) {
     return e.qFrom * a + e.qTo * b;
 }
 
+// Beyond-360 turns nearly always change one Euler angle (a spin about one axis). Then the
+// rotation qy * qx * qz is a fixed part, one turning factor and another fixed part, kept in qFrom
+// and qTo: an update costs one sine and cosine instead of three.
+constexpr uint8_t kSeveralAxes = 3;
+
+void prepareEulerTurn(TweenEntry& e) {
+    int changing = 0;
+    for (int a = 0; a < 3; ++a)
+        if (e.from[a] != e.to[a]) {
+            ++changing;
+            e.axis = static_cast<uint8_t>(a);
+        }
+    if (changing != 1) {
+        e.axis = kSeveralAxes;
+        return;
+    }
+    const Quat qx = angleAxis(e.from.x, vec3::right), qy = angleAxis(e.from.y, vec3::up),
+               qz = angleAxis(e.from.z, vec3::forward);
+    e.qFrom = e.axis == 0 ? qy : e.axis == 1 ? kIdentity : qy * qx;
+    e.qTo = e.axis == 0 ? qz : e.axis == 1 ? qx * qz : kIdentity;
+}
+
+Quat eulerTurn(const TweenEntry& e, float p) {
+    const Vec3 euler = lerpUnclamped(e.from, e.to, p);
+    if (e.axis == kSeveralAxes) return fromEuler(euler);
+    static constexpr Vec3 axes[3] = {vec3::right, vec3::up, vec3::forward};
+    return e.qFrom * glm::angleAxis(euler[e.axis] * kDeg2Rad, axes[e.axis]) * e.qTo;
+}
+
 }  // namespace
 
 void beginTween(TweenEntry& e) {
@@ -42,17 +71,18 @@ void beginTween(TweenEntry& e) {
             e.from[e.axis] = n->localPosition()[e.axis];
             break;
         case TweenKind::LocalEuler:
-            e.from = n->localEulerAngles();
-            e.qFrom = n->localRotation();
-            e.qTo = fromEuler(e.to);
-            prepareArc(e);
+        case TweenKind::WorldEuler: {
+            const bool local = e.kind == TweenKind::LocalEuler;
+            e.from = local ? n->localEulerAngles() : n->eulerAngles();
+            if (e.rotateMode == RotateMode::Beyond360) {
+                prepareEulerTurn(e);
+            } else {
+                e.qFrom = local ? n->localRotation() : n->rotation();
+                e.qTo = fromEuler(e.to);
+                prepareArc(e);
+            }
             break;
-        case TweenKind::WorldEuler:
-            e.from = n->eulerAngles();
-            e.qFrom = n->rotation();
-            e.qTo = fromEuler(e.to);
-            prepareArc(e);
-            break;
+        }
         case TweenKind::LookAt: {
             e.qFrom = n->rotation();
             const Vec3 direction = e.to - n->position();
@@ -89,13 +119,13 @@ void applyProgress(TweenEntry& e, float p) {
         }
         case TweenKind::LocalEuler:
             if (e.rotateMode == RotateMode::Beyond360)
-                n->setLocalEulerAngles(lerpUnclamped(e.from, e.to, p));
+                n->setLocalRotation(eulerTurn(e, p));
             else
                 n->setLocalRotation(alongArc(e, p));
             break;
         case TweenKind::WorldEuler:
             if (e.rotateMode == RotateMode::Beyond360)
-                n->setEulerAngles(lerpUnclamped(e.from, e.to, p));
+                n->setRotation(eulerTurn(e, p));
             else
                 n->setRotation(alongArc(e, p));
             break;

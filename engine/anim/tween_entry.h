@@ -56,7 +56,7 @@ struct TweenEntry {
     // --- playing ------------------------------------------------------------------------------
     TweenKind kind = TweenKind::Float;
     RotateMode rotateMode = RotateMode::Shortest;
-    uint8_t axis = 0;  // LocalAxis: 0 = x, 1 = y, 2 = z
+    uint8_t axis = 0;  // LocalAxis, beyond-360 turns: 0 = x, 1 = y, 2 = z (3 = several, for turns)
     Ease ease = kDefaultEase;
     LoopType loopType = LoopType::Restart;
     UpdateMode updateMode = UpdateMode::Frame;
@@ -70,10 +70,12 @@ struct TweenEntry {
     NodeRef target;
     Vec3 from{0};
     Vec3 to{0};  // end value; for a shake, its strength per axis
+    // Shortest turns: start and end, on one hemisphere. Beyond-360 turns about one axis: the
+    // fixed factors before and after the turning one.
     Quat qFrom{1, 0, 0, 0};
-    Quat qTo{1, 0, 0, 0};  // on the same hemisphere as qFrom
-    float arc = 0;         // angle between qFrom and qTo in quaternion space, radians
-    float arcInvSin = 0;   // 1 / sin(arc); 0 when the two are too close for the spherical formula
+    Quat qTo{1, 0, 0, 0};
+    float arc = 0;        // angle between qFrom and qTo in quaternion space, radians
+    float arcInvSin = 0;  // 1 / sin(arc); 0 when the two are too close for the spherical formula
 
     std::function<void()> onUpdate;
 

@@ -259,6 +259,32 @@ TEST(TweenRotation, Beyond360SpinsFullTurnsLoopAfterLoop) {
     EXPECT_NEAR(turned.total, 720, 0.1f);
 }
 
+TEST(TweenRotation, Beyond360InterpolatesTheEulerAnglesAboutAnyAxis) {
+    struct Case {
+        const char* name;
+        Vec3 turn;  // added to the start angles
+    };
+    const Case cases[] = {
+        {"about x", {360, 0, 0}},
+        {"about y, backwards", {0, -360, 0}},
+        {"about z", {0, 0, 360}},
+        {"two axes at once", {90, 0, 720}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnimScene s;
+        Node& n = s.node();
+        n.setLocalEulerAngles({20, 30, 40});
+        const Vec3 start = n.localEulerAngles();
+        tween::localRotate(n, start + c.turn, 1, RotateMode::Beyond360).setEase(Ease::Linear);
+        for (int quarter = 1; quarter <= 4; ++quarter) {
+            s.frames(15);
+            const Quat expected = fromEuler(start + c.turn * (0.25f * static_cast<float>(quarter)));
+            EXPECT_LT(angle(n.localRotation(), expected), 0.05f) << "quarter " << quarter;
+        }
+    }
+}
+
 TEST(TweenRotation, FromThreeFiftyToTenByEachMode) {
     struct Case {
         RotateMode mode;
