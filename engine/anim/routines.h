@@ -20,6 +20,7 @@ namespace engine {
 
 class Routines;
 
+// Like tween handles, a routine handle does not outlive the scene that runs its routine.
 class RoutineHandle {
 public:
     RoutineHandle() = default;

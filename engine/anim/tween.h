@@ -3,7 +3,8 @@
 // pool and the generation of the slot when the tween was made, so a handle whose tween has ended
 // (completed, killed, dropped) is recognised as stale and does nothing. An empty handle behaves
 // the same way. Options are set right after creation, before the tween's first update; a tween
-// meant for a sequence is configured before it is appended.
+// meant for a sequence is configured before it is appended. A handle does not outlive the scene
+// whose Tweens service made it (components holding handles end with the scene's nodes first).
 #include <cstdint>
 #include <functional>
 
