@@ -12,6 +12,8 @@
 namespace tools::sound {
 namespace {
 
+constexpr double maxTailSeconds = 30.0;
+
 // Rounds a rate to a whole number of cycles per loop, so that a steady tone lines up with
 // itself where the loop's end is laid over its start.
 double wholeCycles(double hz, double loopSeconds) {
@@ -61,7 +63,7 @@ void applyEcho(const Echo& echo, Audio& audio) {
     for (size_t i = 0; i < wet.size(); ++i) audio.samples[i] += static_cast<float>(echo.mix) * wet[i];
 }
 
-// Short fades keep the cut at the end of a one-shot clip from clicking.
+// A short fade keeps the cut at the end of a one-shot clip from clicking.
 void fadeOutEnd(Audio& audio) {
     const size_t frames = std::min(audio.frames(), static_cast<size_t>(audio.sampleRate / 200));
     for (size_t i = 0; i < frames; ++i) {
@@ -78,6 +80,8 @@ Audio renderClip(const ClipDefinition& clip, int sampleRate) {
     double until = clip.seconds;
     if (clip.loop)
         for (const Track& track : clip.tracks) until = std::max(until, soundingUntil(track, clip.seconds));
+    // Long echo chains would ask for minutes of tail; past this they are far below hearing.
+    until = std::min(until, clip.seconds + maxTailSeconds);
     const auto renderFrames = clip.loop ? static_cast<size_t>(std::ceil(until * sampleRate)) + 1 : frames;
 
     Audio mix(clip.channels, sampleRate, renderFrames);
