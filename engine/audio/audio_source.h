@@ -1,7 +1,7 @@
 #pragma once
 // A sound emitter on a node: clip, loop, volume and mute, played on a channel of the scene's
-// Audio service that the source holds while it is enabled on an active node. Without an Audio
-// service a source keeps its settings but never plays.
+// Audio service that the source takes when first enabled on an active node and keeps until it is
+// destroyed. Without an Audio service a source keeps its settings but never plays.
 //
 // A muted source keeps playing at volume 0, so unmuting is heard at once. Disabling the source
 // or destroying its node stops it.
