@@ -71,15 +71,35 @@ void KxTimer::reset() {
 
 void KxTimer::onStart() {
     node().setKeepAcrossScenes(true);
-    frameRoutineRunning_ = true;
-}
-
-void KxTimer::onUpdate() {
-    if (frameRoutineRunning_) advance(time().frameDeltaTime);
+    if (!paused_) frameRoutine_ = engine::startRoutine(*this, frameRoutine());
 }
 
 void KxTimer::onApplicationPause(bool paused) {
-    frameRoutineRunning_ = !paused;
+    paused_ = paused;
+    if (paused) {
+        frameRoutine_.stop();
+    } else if (!frameRoutine_.isRunning()) {
+        frameRoutine_ = engine::startRoutine(*this, resumedFrameRoutine());
+    }
+}
+
+// A routine started in a physics step also resumes in that frame's routine pass: the walk counts
+// each frame once.
+engine::Routine KxTimer::frameRoutine() {
+    for (;;) {
+        if (time().frameCount != walkedFrame_) {
+            walkedFrame_ = time().frameCount;
+            advance(time().frameDeltaTime);
+        }
+        co_await engine::NextFrame();
+    }
+}
+
+// The resume notification arrives between frames, when the frame time is still the last frame's:
+// the first walk waits for the coming frame.
+engine::Routine KxTimer::resumedFrameRoutine() {
+    co_await engine::NextFrame();
+    co_await frameRoutine();
 }
 
 void KxTimer::advance(float frameTime) {

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/anim/routines.h"
 #include "engine/scene/component.h"
 
 struct TimerComponent {
@@ -43,11 +44,12 @@ public:
     static void reset();
 
     void onStart() override;
-    void onUpdate() override;
     void onApplicationPause(bool paused) override;
 
 private:
     static void advance(float frameTime);
+    engine::Routine frameRoutine();
+    engine::Routine resumedFrameRoutine();
 
     static std::vector<std::shared_ptr<TimerComponent>> _components;
     static std::int32_t _tagCount;
@@ -55,7 +57,9 @@ private:
     static bool _inited;
     static std::uint64_t _walk;
 
-    // The frame routine: runs from the component's first frame, stopped while the application is
-    // paused. One flag, so there is never more than one.
-    bool frameRoutineRunning_ = false;
+    // The one frame routine: from the component's first frame on, stopped while the application is
+    // paused.
+    engine::RoutineHandle frameRoutine_;
+    bool paused_ = false;
+    std::int64_t walkedFrame_ = -1;
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animation.h"
 #include "engine/base/log.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/scene.h"
@@ -33,6 +34,7 @@ class SdkCoreTest : public ::testing::Test {
 protected:
     SdkCoreTest() {
         KxSdk::reset();
+        engine::addAnimationServices(scene);
         scene.resources().addRoot(std::string(ALTRIX_SOURCE_DIR) + "/assets");
     }
     ~SdkCoreTest() override { KxSdk::reset(); }

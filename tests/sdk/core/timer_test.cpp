@@ -31,6 +31,23 @@ TEST_F(Timers, ATimeoutFiresOnceInTheFirstFrameWithEnoughTimeAndIsGone) {
     EXPECT_EQ(fired, 1);
 }
 
+TEST_F(Timers, EveryFrameCountsOnceWhetherTheTimerNodeStartsInAPhysicsStepOrNot) {
+    // 1/128 s frames: the first frame runs no physics step, so the timer node starts in the
+    // frame's own start pass; 0.25 s frames start it in a physics step.
+    for (const float dt : {1.0f / 128, 0.25f}) {
+        KxSdk::reset();
+        engine::Scene own;
+        engine::addAnimationServices(own);
+        int fired = 0;
+        KxTimer::SetTimeout(0.5f, [&] { ++fired; });
+        const int needed = static_cast<int>(0.5f / dt);
+        for (int i = 0; i < needed - 1; ++i) own.frame(dt);
+        EXPECT_EQ(fired, 0) << dt;
+        own.frame(dt);
+        EXPECT_EQ(fired, 1) << dt;
+    }
+}
+
 TEST_F(Timers, AnIntervalWithTimesTwoFiresTwice) {
     KxTimer::SetInterval(1, count, 2);
     frames(4);
