@@ -20,8 +20,9 @@ void DrawList::add(MeshHandle mesh, const Material& material, const Mat4& model,
 namespace {
 
 InstanceData instanceOf(const Material& m, const Mat4& model) {
-    return {model, m.colour, m.secondColour, Vec4(m.emission, m.specular),
-            Vec4(static_cast<float>(m.pattern), m.patternScale, 0, 0)};
+    return {model,
+            {m.colour, m.secondColour, Vec4(m.emission, m.specular),
+             Vec4(static_cast<float>(m.pattern), m.patternScale, 0, 0)}};
 }
 
 }  // namespace
@@ -32,7 +33,8 @@ void DrawList::appendBatches(const std::vector<const Item*>& ordered, bool byTex
         const TextureHandle texture = byTexture ? item->material.texture : TextureHandle{};
         const bool sameAsLast =
             !batches.empty() && batches.back().mesh == item->mesh && batches.back().texture == texture &&
-            batches.back().firstInstance + batches.back().instanceCount == instances_.size();
+            batches.back().firstInstance + batches.back().instanceCount == instances_.size() &&
+            batches.back().instanceCount < kMaxInstancesPerDraw;
         if (!sameAsLast)
             batches.push_back({item->mesh, texture, static_cast<std::uint32_t>(instances_.size()), 0});
         instances_.push_back(instanceOf(item->material, item->model));

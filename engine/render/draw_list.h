@@ -1,7 +1,8 @@
 #pragma once
 // The frame's mesh draws, grouped into instanced batches so that a course of a few hundred parts
 // costs a handful of draw calls. Everything per part that does not change the GL state (colours,
-// emission, pattern) travels as instance data; only a change of mesh or texture starts a batch.
+// emission, pattern) travels as instance data; only a change of mesh or texture starts a batch,
+// and a batch holds at most kMaxInstancesPerDraw instances (the material uniform block's size).
 #include <cstdint>
 #include <vector>
 
@@ -12,13 +13,20 @@
 
 namespace engine {
 
-// One instance as the lit shaders read it (attribute locations 3 to 10).
-struct InstanceData {
-    Mat4 model;
+inline constexpr std::uint32_t kMaxInstancesPerDraw = 256;
+
+// One instance: its model matrix (an instanced vertex attribute) and its material (one entry of
+// the lit shader's std140 uniform block, four vec4s).
+struct InstanceMaterial {
     Vec4 colour;
     Vec4 secondColour;
     Vec4 emission;  // rgb, then the specular strength
     Vec4 pattern;   // mode, scale, unused, unused
+};
+
+struct InstanceData {
+    Mat4 model;
+    InstanceMaterial material;
 };
 
 struct DrawBatch {

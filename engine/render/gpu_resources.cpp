@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/base/log.h"
-#include "engine/render/draw_list.h"
 
 namespace engine::gl {
 
@@ -41,7 +40,7 @@ GpuMesh uploadMesh(const MeshData& mesh) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), byteOffset(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), byteOffset(offsetof(Vertex, uv)));
-    for (GLuint location = 3; location <= 10; ++location) {
+    for (GLuint location = 3; location <= 6; ++location) {
         glEnableVertexAttribArray(location);
         glVertexAttribDivisor(location, 1);
     }
@@ -54,19 +53,10 @@ GpuMesh uploadMesh(const MeshData& mesh) {
 
 void pointInstances(GLuint buffer, std::size_t firstInstance) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    const std::size_t base = firstInstance * sizeof(InstanceData);
-    constexpr auto stride = static_cast<GLsizei>(sizeof(InstanceData));
+    const std::size_t base = firstInstance * sizeof(Mat4);
     for (GLuint column = 0; column < 4; ++column)
-        glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, stride,
-                              byteOffset(base + offsetof(InstanceData, model) + column * sizeof(Vec4)));
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
-                          byteOffset(base + offsetof(InstanceData, colour)));
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
-                          byteOffset(base + offsetof(InstanceData, secondColour)));
-    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
-                          byteOffset(base + offsetof(InstanceData, emission)));
-    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
-                          byteOffset(base + offsetof(InstanceData, pattern)));
+        glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                              byteOffset(base + column * sizeof(Vec4)));
 }
 
 GpuTexture uploadTexture(const Image& image, TextureOptions options) {

@@ -19,10 +19,11 @@ struct GpuMesh {
     Sphere bounds;  // in the mesh's own space
 };
 
-// Uploads interleaved position, normal, uv (locations 0, 1, 2); the instance attributes 3 to 10
-// are enabled with divisor 1 and pointed at the instance buffer batch by batch.
+// Uploads interleaved position, normal, uv (locations 0, 1, 2); the model matrix of each
+// instance (locations 3 to 6) is enabled with divisor 1 and pointed at a buffer batch by batch.
 GpuMesh uploadMesh(const MeshData& mesh);
-// Points the instance attributes of the bound vertex array at `buffer`, starting at `first`.
+// Points the model-matrix attributes of the bound vertex array at `buffer`, a tight array of
+// matrices, starting at `firstInstance`.
 void pointInstances(GLuint buffer, std::size_t firstInstance);
 
 struct GpuTexture {

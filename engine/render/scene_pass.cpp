@@ -1,5 +1,7 @@
 #include "engine/render/scene_pass.h"
 
+#include <algorithm>
+#include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/shader_sources.h"
@@ -14,11 +16,60 @@ std::optional<ScenePass> ScenePass::create(int shadowMapSize) {
     return ScenePass(std::move(*lit), std::move(*depth), shadowMapSize);
 }
 
+namespace {
+
+constexpr GLuint kMaterialBinding = 0;
+
+std::size_t uniformOffsetAlignment() {
+    GLint alignment = 256;
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
+    return static_cast<std::size_t>(std::max(alignment, 16));
+}
+
+}  // namespace
+
 ScenePass::ScenePass(Program lit, Program depth, int shadowMapSize)
-    : lit_(std::move(lit)), depth_(std::move(depth)), shadowMap_(shadowMapSize) {
+    : lit_(std::move(lit)),
+      depth_(std::move(depth)),
+      uniformAlignment_(uniformOffsetAlignment()),
+      shadowMap_(shadowMapSize) {
     glUseProgram(lit_.id());
     glUniform1i(lit_.uniform("uTexture"), 0);
     glUniform1i(lit_.uniform("uShadowMap"), 1);
+    glUniformBlockBinding(lit_.id(), glGetUniformBlockIndex(lit_.id(), "Materials"), kMaterialBinding);
+}
+
+void ScenePass::uploadInstances(const DrawList& list) {
+    const std::vector<InstanceData>& instances = list.instances();
+    modelData_.resize(instances.size());
+    for (std::size_t i = 0; i < instances.size(); ++i) modelData_[i] = instances[i].model;
+    glBindBuffer(GL_ARRAY_BUFFER, models_.id());
+    // Orphaning the old store lets the driver keep drawing from last frame's data undisturbed.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(modelData_.size() * sizeof(Mat4)), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(modelData_.size() * sizeof(Mat4)),
+                    modelData_.data());
+
+    // Each lit batch's materials start at an offset the uniform buffer binding accepts.
+    materialData_.clear();
+    const auto place = [&](const std::vector<DrawBatch>& batches, std::vector<std::size_t>& offsets) {
+        offsets.clear();
+        for (const DrawBatch& batch : batches) {
+            const std::size_t offset =
+                (materialData_.size() + uniformAlignment_ - 1) / uniformAlignment_ * uniformAlignment_;
+            offsets.push_back(offset);
+            materialData_.resize(offset + batch.instanceCount * sizeof(InstanceMaterial));
+            for (std::uint32_t k = 0; k < batch.instanceCount; ++k)
+                std::memcpy(&materialData_[offset + k * sizeof(InstanceMaterial)],
+                            &instances[batch.firstInstance + k].material, sizeof(InstanceMaterial));
+        }
+    };
+    place(list.opaque(), opaqueOffsets_);
+    place(list.transparent(), transparentOffsets_);
+    glBindBuffer(GL_UNIFORM_BUFFER, materials_.id());
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(materialData_.size()), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(materialData_.size()),
+                    materialData_.data());
 }
 
 std::optional<ShadowView> ScenePass::shadowViewFor(const FrameView& frame) const {
@@ -29,13 +80,7 @@ std::optional<ShadowView> ScenePass::shadowViewFor(const FrameView& frame) const
 
 void ScenePass::prepare(const DrawList& list, const FrameView& frame, RenderResources& resources,
                         FrameStats& stats) {
-    const std::vector<InstanceData>& instances = list.instances();
-    glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
-    // Orphaning the old store lets the driver keep drawing from last frame's data undisturbed.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)), nullptr,
-                 GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
-                    instances.data());
+    uploadInstances(list);
 
     if (frame.shadow) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_.framebuffer());
@@ -51,7 +96,7 @@ void ScenePass::prepare(const DrawList& list, const FrameView& frame, RenderReso
             const GpuMesh* mesh = resources.meshes.find(batch.mesh);
             if (!mesh) continue;
             glBindVertexArray(mesh->vertexArray.id());
-            pointInstances(instances_.id(), batch.firstInstance);
+            pointInstances(models_.id(), batch.firstInstance);
             glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(batch.instanceCount));
             ++stats.drawCalls;
@@ -87,13 +132,18 @@ void ScenePass::setLitUniforms(const FrameView& frame) {
     glActiveTexture(GL_TEXTURE0);
 }
 
-void ScenePass::drawBatches(const std::vector<DrawBatch>& batches, RenderResources& resources,
+void ScenePass::drawBatches(const std::vector<DrawBatch>& batches,
+                            const std::vector<std::size_t>& materialOffsets, RenderResources& resources,
                             FrameStats& stats) {
     GLuint boundTexture = 0;
     const GLint textured = lit_.uniform("uTextured");
-    for (const DrawBatch& batch : batches) {
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+        const DrawBatch& batch = batches[i];
         const GpuMesh* mesh = resources.meshes.find(batch.mesh);
         if (!mesh) continue;
+        glBindBufferRange(GL_UNIFORM_BUFFER, kMaterialBinding, materials_.id(),
+                          static_cast<GLintptr>(materialOffsets[i]),
+                          static_cast<GLsizeiptr>(batch.instanceCount * sizeof(InstanceMaterial)));
         const GLuint texture = resources.texture2d(batch.texture, resources.white);
         if (texture != boundTexture) {
             glBindTexture(GL_TEXTURE_2D, texture);
@@ -101,7 +151,7 @@ void ScenePass::drawBatches(const std::vector<DrawBatch>& batches, RenderResourc
             boundTexture = texture;
         }
         glBindVertexArray(mesh->vertexArray.id());
-        pointInstances(instances_.id(), batch.firstInstance);
+        pointInstances(models_.id(), batch.firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(batch.instanceCount));
         ++stats.drawCalls;
@@ -115,7 +165,7 @@ void ScenePass::drawOpaque(const DrawList& list, const FrameView& frame, RenderR
     setLitUniforms(frame);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    drawBatches(list.opaque(), resources, stats);
+    drawBatches(list.opaque(), opaqueOffsets_, resources, stats);
 }
 
 void ScenePass::drawTransparent(const DrawList& list, const FrameView&, RenderResources& resources,
@@ -125,7 +175,7 @@ void ScenePass::drawTransparent(const DrawList& list, const FrameView&, RenderRe
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawBatches(list.transparent(), resources, stats);
+    drawBatches(list.transparent(), transparentOffsets_, resources, stats);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

@@ -26,12 +26,20 @@ public:
 
 private:
     ScenePass(Program lit, Program depth, int shadowMapSize);
+    void uploadInstances(const DrawList& list);
     void setLitUniforms(const FrameView& frame);
-    void drawBatches(const std::vector<DrawBatch>& batches, RenderResources& resources, FrameStats& stats);
+    void drawBatches(const std::vector<DrawBatch>& batches, const std::vector<std::size_t>& materialOffsets,
+                     RenderResources& resources, FrameStats& stats);
 
     Program lit_;
     Program depth_;
-    Buffer instances_;
+    Buffer models_;     // one matrix per instance, the instanced vertex attribute
+    Buffer materials_;  // each batch's materials as a block of the lit shader's uniform block
+    std::size_t uniformAlignment_;
+    std::vector<Mat4> modelData_;
+    std::vector<std::byte> materialData_;
+    std::vector<std::size_t> opaqueOffsets_;
+    std::vector<std::size_t> transparentOffsets_;
     ShadowMap shadowMap_;
 };
 

@@ -1,3 +1,6 @@
+#include <string>
+
+#include "engine/render/draw_list.h"
 #include "engine/render/shader_sources.h"
 
 namespace engine::gl {
@@ -10,47 +13,43 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
-layout(location = 7) in vec4 aColour;
-layout(location = 8) in vec4 aSecondColour;
-layout(location = 9) in vec4 aEmission;
-layout(location = 10) in vec4 aPattern;
 )";
 
+// Software rasterisers set up every interpolated value of every triangle on one thread, so the
+// vertex stage hands on as little as it can: world position and normal with the uv packed in
+// their fourth components, and the instance's number. Materials come from a uniform block and
+// the shadow-map position is worked out per pixel, where the work spreads over all threads.
 constexpr const char* kLitVertex = R"(
 uniform mat4 uViewProjection;
-uniform mat4 uShadowMatrix;
-uniform float uShadowNormalOffset;
-out vec3 vWorldPosition;
-out vec3 vNormal;
-out vec2 vUv;
-out vec3 vShadowPosition;
-flat out vec4 vColour;
-flat out vec4 vSecondColour;
-flat out vec4 vEmission;
-flat out vec4 vPattern;
+out vec4 vWorldU;
+out vec4 vNormalV;
+flat out int vInstance;
 
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     // The cofactor matrix turns normals correctly under non-uniform scale without an inverse.
     mat3 m = mat3(aModel);
     mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-    vec3 normal = normalize(cofactor * aNormal);
-    vWorldPosition = world.xyz;
-    vNormal = normal;
-    vUv = aUv;
-    vShadowPosition = (uShadowMatrix * vec4(world.xyz + normal * uShadowNormalOffset, 1.0)).xyz;
-    vColour = aColour;
-    vSecondColour = aSecondColour;
-    vEmission = aEmission;
-    vPattern = aPattern;
+    vWorldU = vec4(world.xyz, aUv.x);
+    vNormalV = vec4(cofactor * aNormal, aUv.y);
+    vInstance = gl_InstanceID;
     gl_Position = uViewProjection * world;
 }
 )";
 
 constexpr const char* kLitFragment = R"(
+struct Material {
+    vec4 colour;
+    vec4 secondColour;
+    vec4 emission;  // rgb, specular strength
+    vec4 pattern;   // mode, scale
+};
+layout(std140) uniform Materials { Material uMaterials[MAX_INSTANCES]; };
 uniform sampler2D uTexture;
 uniform int uTextured;  // 0: plain colour, the texture is not sampled
 uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
+uniform float uShadowNormalOffset;
 uniform vec3 uCameraPosition;
 uniform vec3 uToLight;
 uniform vec3 uLightColour;
@@ -60,14 +59,9 @@ uniform float uRim;
 uniform vec4 uShadow;  // enabled, strength, texel size, fade distance
 uniform vec4 uFog;     // enabled, start, end, unused
 uniform vec3 uFogColour;
-in vec3 vWorldPosition;
-in vec3 vNormal;
-in vec2 vUv;
-in vec3 vShadowPosition;
-flat in vec4 vColour;
-flat in vec4 vSecondColour;
-flat in vec4 vEmission;
-flat in vec4 vPattern;
+in vec4 vWorldU;
+in vec4 vNormalV;
+flat in int vInstance;
 layout(location = 0) out vec4 fragColour;
 
 // Colours are mixed in linear light; squaring is close enough to sRGB for this look.
@@ -81,10 +75,10 @@ float band(float x) {
     return smoothstep(0.25 - w, 0.25 + w, abs(fract(x - 0.25) - 0.5));
 }
 
-float patternWeight(vec2 uv) {
-    vec2 p = uv * vPattern.y * 0.5;
-    if (vPattern.x < 0.5) return 0.0;
-    if (vPattern.x < 1.5) {
+float patternWeight(vec2 uv, vec4 pattern) {
+    vec2 p = uv * pattern.y * 0.5;
+    if (pattern.x < 0.5) return 0.0;
+    if (pattern.x < 1.5) {
         float a = band(p.x);
         float b = band(p.y);
         return a + b - 2.0 * a * b;
@@ -94,9 +88,9 @@ float patternWeight(vec2 uv) {
 
 // Light reaching the point, 1 lit to 0 in shadow: four bilinear depth comparisons in a rotated
 // grid soften the edge over a few texels.
-float sunVisibility(float viewDistance) {
+float sunVisibility(vec3 world, vec3 n, float viewDistance) {
     if (uShadow.x < 0.5 || viewDistance >= uShadow.w) return 1.0;
-    vec3 p = vShadowPosition;
+    vec3 p = (uShadowMatrix * vec4(world + n * uShadowNormalOffset, 1.0)).xyz;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float t = uShadow.z;
     float lit = texture(uShadowMap, vec3(p.xy + vec2(-1.2, -0.5) * t, p.z));
@@ -109,27 +103,30 @@ float sunVisibility(float viewDistance) {
 }
 
 void main() {
-    vec4 texel = uTextured == 1 ? texture(uTexture, vUv) : vec4(1.0);
-    vec4 base = mix(vColour, vSecondColour, patternWeight(vUv)) * texel;
+    Material material = uMaterials[vInstance];
+    vec3 world = vWorldU.xyz;
+    vec2 uv = vec2(vWorldU.w, vNormalV.w);
+    vec4 texel = uTextured == 1 ? texture(uTexture, uv) : vec4(1.0);
+    vec4 base = mix(material.colour, material.secondColour, patternWeight(uv, material.pattern)) * texel;
     vec3 albedo = toLinear(base.rgb);
 
-    vec3 n = normalize(vNormal);
-    vec3 toEye = uCameraPosition - vWorldPosition;
+    vec3 n = normalize(vNormalV.xyz);
+    vec3 toEye = uCameraPosition - world;
     float viewDistance = length(toEye);
     vec3 v = toEye / viewDistance;
     float nDotL = dot(n, uToLight);
     // A slightly wrapped diffuse keeps the terminator soft, as on painted toys.
     float diffuse = clamp((nDotL + 0.15) / 1.15, 0.0, 1.0);
     // Surfaces turned away from the sun are unlit already: no need to look at the shadow map.
-    float sun = nDotL > -0.15 ? sunVisibility(viewDistance) : 0.0;
+    float sun = nDotL > -0.15 ? sunVisibility(world, n, viewDistance) : 0.0;
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 h = normalize(uToLight + v);
-    float highlight = pow(max(dot(n, h), 0.0), 40.0) * vEmission.w * sun;
+    float highlight = pow(max(dot(n, h), 0.0), 40.0) * material.emission.w * sun;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * uRim;
 
     vec3 light = albedo * (ambient + uLightColour * (diffuse * sun)) + uLightColour * highlight +
                  uSkyAmbient * rim;
-    vec3 colour = toDisplay(light) + vEmission.rgb;
+    vec3 colour = toDisplay(light) + material.emission.rgb;
     if (uFog.x > 0.5) {
         float fog = clamp((viewDistance - uFog.y) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
         colour = mix(colour, uFogColour, fog);
@@ -151,7 +148,10 @@ void main() { fragColour = vec4(1.0); }
 }  // namespace
 
 ShaderSource litShader() {
-    return {"lit", std::string(kInstancedInputs) + kLitVertex, kLitFragment};
+    std::string fragment = kLitFragment;
+    const std::string marker = "MAX_INSTANCES";
+    fragment.replace(fragment.find(marker), marker.size(), std::to_string(kMaxInstancesPerDraw));
+    return {"lit", std::string(kInstancedInputs) + kLitVertex, fragment};
 }
 
 ShaderSource shadowDepthShader() {

@@ -35,7 +35,8 @@ TEST_F(DrawListTest, OpaqueItemsBatchByTextureAndMeshWhateverTheirColours) {
         list.add(i % 2 ? cube : sphere, material, at({static_cast<float>(i % 50), 0, 0}), unitAt({0, 0, 0}));
     }
     list.build({0, 0, 0}, everything(), nullptr);
-    ASSERT_EQ(list.opaque().size(), 4u);  // {untextured, tiles} x {cube, sphere}
+    // {untextured, tiles} x {cube, sphere}; the 100 untextured spheres fit one draw.
+    ASSERT_EQ(list.opaque().size(), 4u);
     std::uint32_t next = 0;
     for (const DrawBatch& batch : list.opaque()) {
         EXPECT_EQ(batch.firstInstance, next);
@@ -45,6 +46,16 @@ TEST_F(DrawListTest, OpaqueItemsBatchByTextureAndMeshWhateverTheirColours) {
     }
     EXPECT_EQ(next, 300u);
     EXPECT_TRUE(list.shadowCasters().empty()) << "no shadow volume, no casters";
+}
+
+TEST_F(DrawListTest, BatchesStopAtTheMaterialBlockSize) {
+    for (std::uint32_t i = 0; i < 2 * kMaxInstancesPerDraw + 1; ++i)
+        list.add(cube, {}, at({0, 0, 0}), unitAt({0, 0, 0}));
+    list.build({0, 0, 0}, everything(), nullptr);
+    ASSERT_EQ(list.opaque().size(), 3u);
+    EXPECT_EQ(list.opaque()[0].instanceCount, kMaxInstancesPerDraw);
+    EXPECT_EQ(list.opaque()[1].instanceCount, kMaxInstancesPerDraw);
+    EXPECT_EQ(list.opaque()[2].instanceCount, 1u);
 }
 
 TEST_F(DrawListTest, InstanceDataCarriesEachItemsMaterial) {
@@ -59,10 +70,10 @@ TEST_F(DrawListTest, InstanceDataCarriesEachItemsMaterial) {
     ASSERT_EQ(list.instances().size(), 1u);
     const InstanceData& instance = list.instances()[0];
     EXPECT_EQ(Vec3(instance.model[3]), Vec3(1, 2, 3));
-    EXPECT_EQ(instance.colour, Vec4(1, 0, 0, 1));
-    EXPECT_EQ(instance.secondColour, Vec4(0, 0, 1, 1));
-    EXPECT_EQ(instance.emission, Vec4(0.1f, 0.2f, 0.3f, 0.7f));
-    EXPECT_EQ(instance.pattern, Vec4(2, 6, 0, 0));
+    EXPECT_EQ(instance.material.colour, Vec4(1, 0, 0, 1));
+    EXPECT_EQ(instance.material.secondColour, Vec4(0, 0, 1, 1));
+    EXPECT_EQ(instance.material.emission, Vec4(0.1f, 0.2f, 0.3f, 0.7f));
+    EXPECT_EQ(instance.material.pattern, Vec4(2, 6, 0, 0));
 }
 
 TEST_F(DrawListTest, TransparentItemsGoFarToNearAndMergeOnlyNeighbours) {

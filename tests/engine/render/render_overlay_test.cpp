@@ -131,6 +131,32 @@ TEST_F(OverlayRender, HundredsOfPartsCostAHandfulOfDrawCalls) {
     EXPECT_LE(stats.drawCalls, 7);  // at most 3 shadow casters' draws, 3 lit draws, the sky
 }
 
+// More parts of one mesh than a draw takes: each chunk must read its own materials.
+TEST_F(OverlayRender, MaterialsFollowTheirPartsAcrossDrawChunks) {
+    Camera camera;
+    camera.position = {0, 0, -30};
+    const MeshHandle cube = renderer_->createMesh(makeCube());
+    renderer_->beginFrame(kWidth, kHeight);
+    renderer_->setCamera(camera);
+    renderer_->setLight({.direction = vec3::forward, .shadows = false});
+    const auto positionOf = [](int i) {
+        return Vec3{static_cast<float>(i % 20) - 9.5f, static_cast<float>(i / 20) - 7.5f, 0};
+    };
+    for (int i = 0; i < 300; ++i) {
+        const Vec4 colour = i == 10 || i == 290 ? Vec4(1, 0, 0, 1) : Vec4(0, 0, 1, 1);
+        renderer_->submit(cube, {.colour = colour, .specular = 0},
+                          glm::scale(glm::translate(Mat4(1.0f), positionOf(i)), Vec3(0.8f)));
+    }
+    renderer_->endFrame();
+    const Image frame = renderer_->readPixels();
+    for (const int i : {10, 11, 289, 290}) {
+        const glm::ivec2 p = pixelOf(camera, positionOf(i) - Vec3{0, 0, 0.4f});
+        const glm::u8vec4 pixel = frame.at(p.x, p.y);
+        const bool red = i == 10 || i == 290;
+        EXPECT_EQ(pixel.r > pixel.b, red) << "part " << i << ": " << glm::to_string(rgb(pixel));
+    }
+}
+
 TEST_F(OverlayRender, StaleMeshHandleIsSkippedAndReported) {
     const MeshHandle cube = renderer_->createMesh(makeCube());
     renderer_->destroyMesh(cube);
