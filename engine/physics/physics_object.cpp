@@ -1,5 +1,9 @@
 #include "engine/physics/physics_object.h"
 
+#include <algorithm>
+
+#include <LinearMath/btTransformUtil.h>
+
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/rigidbody.h"
 
@@ -39,6 +43,24 @@ int collisionMask(ObjectKind kind) {
             return kAll;
     }
     return 0;
+}
+
+void PhysicsObject::remember(const btTransform& t) {
+    if (recentCount < static_cast<int>(recent.size())) {
+        recent[static_cast<size_t>(recentCount++)] = t;
+        return;
+    }
+    std::rotate(recent.begin(), recent.begin() + 1, recent.end());
+    recent.back() = t;
+}
+
+void PhysicsObject::averageMotion(float step, btVector3& linear, btVector3& angular) const {
+    linear = angular = btVector3(0, 0, 0);
+    if (recentCount < 2) return;
+    const auto& oldest = recent[0];
+    const auto& newest = recent[static_cast<size_t>(recentCount - 1)];
+    btTransformUtil::calculateVelocity(oldest, newest, step * static_cast<float>(recentCount - 1), linear,
+                                       angular);
 }
 
 Vec3 PhysicsObject::velocity() const {

@@ -21,6 +21,7 @@ PhysicsWorld::PhysicsWorld()
     bullet_->world.getPairCache()->setOverlapFilterCallback(&bullet_->filter);
     // Static objects keep their bounds; the world updates those of objects it moves itself.
     bullet_->world.setForceUpdateAllAabbs(false);
+    bullet_->world.setInternalTickCallback(&PhysicsWorld::kinematicTick, this, true);
 }
 
 PhysicsWorld::~PhysicsWorld() {

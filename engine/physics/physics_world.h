@@ -15,6 +15,8 @@
 #include "engine/base/math.h"
 #include "engine/scene/system.h"
 
+class btDynamicsWorld;
+
 namespace engine {
 
 class Collider;
@@ -92,6 +94,7 @@ private:
     // The step.
     void synchronise(PhysicsObject& object);
     bool bodyShapeOutdated(const PhysicsObject& object, const WorldPose& now) const;
+    static void kinematicTick(btDynamicsWorld* world, float step);
     void beforeStep();
     void afterStep();
     std::vector<Touch> touches() const;

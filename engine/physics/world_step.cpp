@@ -20,6 +20,20 @@ bool samePose(const WorldPose& a, const WorldPose& b) {
     return a.samePlacement(b) && a.scale == b.scale;
 }
 
+// Bullet measures contact points before the step moves the bodies. Where would the point be at
+// the end of the step? A falling ball stopped by a contact just ahead of it touches in this step.
+float distanceAfterStep(const btManifoldPoint& point, const btCollisionObject& a,
+                        const btCollisionObject& b) {
+    const auto velocityAt = [](const btCollisionObject& o, const btVector3& at) {
+        const btRigidBody* body = btRigidBody::upcast(&o);
+        return body ? body->getVelocityInLocalPoint(at - body->getCenterOfMassPosition())
+                    : btVector3(0, 0, 0);
+    };
+    const btVector3 closing =
+        velocityAt(a, point.getPositionWorldOnA()) - velocityAt(b, point.getPositionWorldOnB());
+    return point.getDistance() + closing.dot(point.m_normalWorldOnB) * PhysicsWorld::kStep;
+}
+
 btVector3 clampedSpin(const btVector3& spin, float limit) {
     const float speed = spin.length();
     return speed > limit && speed > 0 ? spin * (limit / speed) : spin;
@@ -50,10 +64,14 @@ void PhysicsWorld::synchronise(PhysicsObject& object) {
             if (object.kind == ObjectKind::Dynamic) o.setInterpolationWorldTransform(t);
         }
         object.pose = now;
+        if (object.followsNode()) object.remember(o.getWorldTransform());
         return;
     }
     const bool resized = now.scale != object.pose.scale;
-    if (!resized && now.samePlacement(object.pose)) return;
+    if (!resized && now.samePlacement(object.pose)) {
+        if (object.moving) object.remember(o.getWorldTransform());
+        return;
+    }
     object.pose = now;
     if (resized) {
         rebuildSingle(object);
@@ -67,13 +85,29 @@ void PhysicsWorld::synchronise(PhysicsObject& object) {
             object.moving = true;
             o.setCollisionFlags(o.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
             o.forceActivationState(DISABLE_DEACTIVATION);
+            object.remember(o.getWorldTransform());
         }
         o.setWorldTransform(t);
+        object.remember(t);
         return;
     }
     o.setWorldTransform(t);
     o.setInterpolationWorldTransform(t);
     bullet_->world.updateSingleAabb(&o);
+}
+
+// Bullet has just derived the velocities of kinematic objects from their last step; friction and
+// pushes use the average over the last few steps instead (see PhysicsObject::recent).
+void PhysicsWorld::kinematicTick(btDynamicsWorld* world, btScalar) {
+    auto& self = *static_cast<PhysicsWorld*>(world->getWorldUserInfo());
+    for (auto& object : self.objects_) {
+        if (!object->followsNode()) continue;
+        btVector3 linear, angular;
+        object->averageMotion(kStep, linear, angular);
+        btRigidBody& body = *object->rigid();
+        body.setLinearVelocity(linear);
+        body.setAngularVelocity(angular);
+    }
 }
 
 void PhysicsWorld::beforeStep() {
@@ -124,7 +158,7 @@ std::vector<Touch> PhysicsWorld::touches() const {
         };
         for (int p = 0; p < manifold.getNumContacts(); ++p) {
             const btManifoldPoint& point = manifold.getContactPoint(p);
-            if (point.getDistance() >= reach) continue;
+            if (distanceAfterStep(point, *manifold.getBody0(), *manifold.getBody1()) >= reach) continue;
             Touch t{part(*a, point.m_index0),
                     part(*b, point.m_index1),
                     trigger,
