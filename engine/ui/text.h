@@ -2,6 +2,7 @@
 // Text: UTF-8 text laid out in the node's rectangle with the UI font (Chinese included), in a
 // size, colour and alignment, optionally with an outline and a drop shadow so that it reads on
 // coloured backgrounds.
+#include <algorithm>
 #include <memory>
 #include <string>
 

@@ -166,3 +166,21 @@ TEST(DrawList, RegisteredComponentsBuildFromTemplates) {
     EXPECT_EQ(quads[1].texture, ui.scene.resources().load<ImageAsset>("ui_panel"));
     EXPECT_FLOAT_EQ(width(quads.back()), 75) << "the half-filled button, last in the hierarchy";
 }
+
+TEST(RawImageWidget, ShowsItsTextureWholeOrAPartAtNativeSize) {
+    TempDir dir;
+    UiScene ui;
+    ui.scene.resources().addRoot(dir.path);
+    dir.png("p_1", 64, 32);
+    Node& n = ui.scene.createNode("ChildNode", &ui.canvas);
+    auto& raw = n.addComponent<RawImage>();
+    raw.setTexturePath("p_1");
+    raw.setNativeSize();
+    EXPECT_EQ(n.getComponent<UiRect>()->size(), Vec2(64, 32));
+    raw.setUvRect({0.25f, 0, 0.5f, 1});
+    const auto quads = ui.ui.buildDrawList();
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].uvRect, Vec4(0.25f, 0, 0.75f, 1));
+    EXPECT_EQ(quads[0].texture, raw.texture());
+    EXPECT_FLOAT_EQ(width(quads[0]), 64);
+}

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "engine/base/log.h"
+
 #include "engine/ui/font.h"
 #include "engine/ui/text.h"
 #include "engine/ui/utf8.h"
@@ -110,6 +114,16 @@ TEST_F(TextLayoutTest, AlignsLinesInTheBox) {
     EXPECT_NEAR(middle.glyphs[0].pen.y - top.glyphs[0].pen.y, slack / 2, 1e-3);
     EXPECT_NEAR(bottom.glyphs[0].pen.y - top.glyphs[0].pen.y, slack, 1e-3);
     EXPECT_FALSE(parseAlignment("Centre"));
+}
+
+TEST(Font, MissingOrBrokenFontFilesAreRefusedWithALogLine) {
+    engine::ui::testing::TempDir dir;
+    std::ofstream(dir.path / "broken.ttf") << "not a font at all";
+    LogCapture log;
+    EXPECT_FALSE(Font::open(dir.path / "missing.ttf"));
+    EXPECT_TRUE(log.contains("cannot read font")) << log.text();
+    EXPECT_FALSE(Font::open(dir.path / "broken.ttf"));
+    EXPECT_TRUE(log.contains("not a TrueType font")) << log.text();
 }
 
 TEST(GlyphAtlas, StartsANewPageWhenFull) {
