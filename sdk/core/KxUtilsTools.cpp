@@ -7,8 +7,13 @@
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/base/trace.h"
+#include "engine/input/input.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/text.h"
 #include "sdk/core/KxAndroidVibrator.h"
 #include "sdk/core/KxTimer.h"
 #include "sdk/core/KxUtils.h"
@@ -74,8 +79,33 @@ void KxUtils::hideKyxBannerAd() {}
 void KxUtils::showKyxCustomAd(const KxAdParame&) {}
 void KxUtils::hideKyxCustomAd(std::int32_t) {}
 
-// The toast's nodes and lifetime. Its look (translucent black backing, white centred text) is
-// drawn by the UI widgets once they are attached; the trace shows it opening and closing.
+namespace {
+
+// Widths are canvas units: a toast spans the UI root (70 % of it on a landscape screen).
+engine::Node& addToast(engine::Node& uiPanel, const std::string& msg) {
+    const engine::Vec2 canvas = engine::ui::rectSize(uiPanel);
+    const engine::Input* input = uiPanel.scene().service<engine::Input>();
+    const engine::Vec2 screen = input != nullptr ? input->screenSize() : engine::ui::kReferenceResolution;
+    const float width = screen.y < screen.x ? 0.7f * canvas.x : canvas.x;
+
+    engine::Node& backing = uiPanel.addChild("KxToast");
+    backing.addComponent<engine::ui::UiRect>().setSize({width, 80});
+    // Translucent black: an alpha of 122 out of 255.
+    backing.addComponent<engine::ui::Image>().setColour({0, 0, 0, 122.0f / 255.0f});
+    backing.setLocalPosition({0, 0, 0});
+
+    engine::Node& label = backing.addChild("Text");
+    label.addComponent<engine::ui::UiRect>().setSize({canvas.x, 60});
+    auto& text = label.addComponent<engine::ui::Text>();
+    text.setText(msg);
+    text.setFontSize(45);
+    text.setColour({1, 1, 1, 1});
+    text.setAlignment({engine::ui::HorizontalAlign::Center, engine::ui::VerticalAlign::Middle});
+    return backing;
+}
+
+}  // namespace
+
 void KxUtils::showMsg(const std::string& msg) {
     if (!openAd) return;
     engine::Scene* scene = engine::Scene::current();
@@ -84,12 +114,8 @@ void KxUtils::showMsg(const std::string& msg) {
         engine::log::error("showMsg: 没有 UIPanel 节点，提示未显示：" + msg);
         return;
     }
-    engine::Node& backing = uiPanel->addChild("KxToast");
-    backing.setLocalPosition({0, 0, 0});
-    backing.addChild("Text");
-    engine::log::info("showMsg: " + msg);
+    const engine::NodeRef toast(addToast(*uiPanel, msg));
     engine::trace::record("panel", {{"panel", "KxToast"}, {"action", "open"}, {"text", msg}});
-    const engine::NodeRef toast(backing);
     KxTimer::SetTimeout(3, [toast] {
         if (!toast) return;
         toast->destroy();

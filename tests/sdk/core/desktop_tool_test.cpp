@@ -7,7 +7,12 @@
 #include <set>
 
 #include "engine/base/clock.h"
+#include "engine/input/input.h"
 #include "engine/scene/node.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/text.h"
 #include "sdk/core/AndroidJavaClassHelper.h"
 #include "sdk/core/KxToolDebug.h"
 #include "sdk/core/PlatUtils.h"
@@ -105,15 +110,37 @@ TEST_F(DesktopSdk, TheTimeStampIsTheEngineClockInMilliseconds) {
 TEST_F(DesktopSdk, AToastLivesThreeSecondsUnderTheUiRoot) {
     launch(engine::Platform::Editor);
     engine::Node& uiPanel = scene.createNode("UIPanel");
+    uiPanel.addComponent<engine::ui::Canvas>();
     KxUtils::showMsg("金币不足");
     ASSERT_EQ(uiPanel.childCount(), 1u);
     const engine::NodeRef toast(uiPanel.child(0));
     EXPECT_EQ(toast->name(), "KxToast");
-    ASSERT_NE(toast->find("Text"), nullptr);
+    EXPECT_EQ(engine::ui::rectSize(*toast), engine::Vec2(1080, 80)) << "the full width in portrait";
+    const auto* backing = toast->getComponent<engine::ui::Image>();
+    ASSERT_NE(backing, nullptr);
+    EXPECT_EQ(backing->colour(), engine::Vec4(0, 0, 0, 122.0f / 255.0f)) << "translucent, not opaque";
+    const engine::Node* label = toast->find("Text");
+    ASSERT_NE(label, nullptr);
+    const auto* text = label->getComponent<engine::ui::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "金币不足");
+    EXPECT_EQ(text->fontSize(), 45);
+    EXPECT_EQ(text->colour(), engine::Vec4(1, 1, 1, 1));
+    EXPECT_EQ(engine::ui::rectSize(*label), engine::Vec2(1080, 60));
+
     frames(11);
     EXPECT_TRUE(toast) << "2.75 s";
     frames(1);
     EXPECT_FALSE(toast);
+}
+
+TEST_F(DesktopSdk, ALandscapeToastSpansSeventyPercent) {
+    launch(engine::Platform::Editor);
+    scene.addService<engine::Input>().setScreenSize({1920, 1080});
+    engine::Node& uiPanel = scene.createNode("UIPanel");
+    uiPanel.addComponent<engine::ui::Canvas>();
+    KxUtils::showMsg("x");
+    EXPECT_FLOAT_EQ(engine::ui::rectSize(*uiPanel.child(0)).x, 0.7f * 1080);
 }
 
 TEST_F(DesktopSdk, AToastWithoutUiRootIsLoggedAndSkipped) {
