@@ -21,9 +21,9 @@ constexpr std::size_t kHeaderSize = sizeof(kMagic) + 3 * sizeof(std::uint32_t);
 constexpr std::size_t kVertexSize = 8 * sizeof(float);
 
 template <typename T>
-void append(std::vector<std::byte>& out, const T* data, std::size_t count) {
-    const auto* bytes = reinterpret_cast<const std::byte*>(data);
-    out.insert(out.end(), bytes, bytes + count * sizeof(T));
+std::size_t write(std::vector<std::byte>& out, std::size_t at, const T* data, std::size_t count) {
+    std::memcpy(out.data() + at, data, count * sizeof(T));
+    return at + count * sizeof(T);
 }
 
 template <typename T>
@@ -40,16 +40,19 @@ std::optional<MeshData> reject(const std::string& source, const std::string& why
 }  // namespace
 
 std::vector<std::byte> encodeMesh(const MeshData& mesh) {
-    std::vector<std::byte> out;
-    out.reserve(kHeaderSize + mesh.vertexCount() * kVertexSize + mesh.indices.size() * 4);
+    if (const std::string problem = meshProblem(mesh); !problem.empty()) {
+        log::error("mesh not encoded: " + problem);
+        return {};
+    }
+    std::vector<std::byte> out(kHeaderSize + mesh.vertexCount() * kVertexSize + mesh.indices.size() * 4);
     const std::uint32_t header[3] = {kVersion, static_cast<std::uint32_t>(mesh.vertexCount()),
                                      static_cast<std::uint32_t>(mesh.indices.size())};
-    append(out, kMagic, sizeof(kMagic));
-    append(out, header, 3);
-    append(out, mesh.positions.data(), mesh.positions.size());
-    append(out, mesh.normals.data(), mesh.normals.size());
-    append(out, mesh.uvs.data(), mesh.uvs.size());
-    append(out, mesh.indices.data(), mesh.indices.size());
+    std::size_t at = write(out, 0, kMagic, sizeof(kMagic));
+    at = write(out, at, header, 3);
+    at = write(out, at, mesh.positions.data(), mesh.positions.size());
+    at = write(out, at, mesh.normals.data(), mesh.normals.size());
+    at = write(out, at, mesh.uvs.data(), mesh.uvs.size());
+    write(out, at, mesh.indices.data(), mesh.indices.size());
     return out;
 }
 

@@ -17,6 +17,7 @@
 
 namespace engine {
 
+// Empty (with a log line) for a mesh that meshProblem finds fault with.
 std::vector<std::byte> encodeMesh(const MeshData& mesh);
 // `source` names the data in log lines (a path, an asset name).
 std::optional<MeshData> decodeMesh(std::span<const std::byte> bytes, const std::string& source);

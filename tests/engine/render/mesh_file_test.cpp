@@ -108,6 +108,7 @@ TEST_F(MeshFileTest, FailedSaveKeepsTheOldFile) {
     LogCapture log;
     EXPECT_FALSE(saveMesh(path("part.amesh"), broken));
     EXPECT_FALSE(saveMesh(path("no/such/folder/part.amesh"), cube));
+    EXPECT_TRUE(encodeMesh(broken).empty());
     EXPECT_TRUE(log.contains("not saved"));
     const std::optional<MeshData> kept = loadMesh(path("part.amesh"));
     ASSERT_TRUE(kept);
