@@ -56,9 +56,11 @@ void PhysicsWorld::addToBullet(PhysicsObject& object) {
         bullet_->world.addRigidBody(body, group, mask);
     else
         bullet_->world.addCollisionObject(&o, group, mask);
-    // Bodies never sleep: a resting ball must answer the next touch of the finger at once.
+    // Bodies never sleep: a resting ball must answer the next touch of the finger at once. A
+    // body's triggers stay awake too, or Bullet would skip their pairs with still objects.
     // Objects that do not move keep still, so that Bullet skips their bounds every step.
-    o.forceActivationState(object.isBody() || object.moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    const bool awake = object.isBody() || object.moving || object.kind == ObjectKind::BodyTrigger;
+    o.forceActivationState(awake ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
 }
 
 void PhysicsWorld::removeFromBullet(PhysicsObject& object) {

@@ -197,5 +197,30 @@ TEST(ContactEvents, CompoundBodyReportsThePartThatTouched) {
     EXPECT_EQ(cartLog.entries.front().other, "Floor");
 }
 
+// A trigger in a body's subtree moves with the body, senses static colliders, and never its own
+// body's colliders.
+TEST(ContactEvents, TriggerOnABodySensesStaticCollidersButNotItsOwnBody) {
+    PhysicsScene s;
+    Node& post = s.box("Post", {5, 0, 0}, {0.5f, 4, 4});
+    Node& ball = s.ball("Ball", {0, 0, 0}, 0.5f);
+    s.body(ball).setUseGravity(false);
+    Node& sensor = s.scene.createNode("Sensor", &ball);
+    sensor.setLocalPosition({1.5f, 0, 0});
+    auto& zone = sensor.addComponent<SphereCollider>();
+    zone.setRadius(1);
+    zone.setIsTrigger(true);
+    auto& sensorLog = sensor.addComponent<EventLog>();
+    auto& postLog = post.addComponent<EventLog>();
+    s.run(0.5f);
+    EXPECT_TRUE(sensorLog.entries.empty());
+    s.body(ball).setVelocity({2, 0, 0});
+    s.run(1.5f);  // the sensor reaches the post while the ball itself is still 0.8 m away
+    ASSERT_FALSE(sensorLog.entries.empty());
+    EXPECT_EQ(sensorLog.entries.front().kind, "enter");
+    EXPECT_EQ(sensorLog.entries.front().other, "Post");
+    EXPECT_EQ(postLog.entries.front().other, "Sensor");
+    EXPECT_EQ(zone.attachedRigidbody(), &s.body(ball));
+}
+
 }  // namespace
 }  // namespace engine::testing
