@@ -5,6 +5,10 @@
 
 #include "engine/app/options.h"
 #include "engine/app/runtime.h"
+#include "engine/platform/platform.h"
+#include "engine/scene/resources.h"
+#include "game/core/GameBoot.h"
+#include "sdk/core/KxSdk.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Altrix: roll the ball along the floating courses"};
@@ -17,6 +21,15 @@ int main(int argc, char** argv) {
     if (!runtime) {
         std::cerr << "altrix: " << error << '\n';
         return 2;
+    }
+    engine::Scene& scene = runtime->scene();
+    scene.resources().addRoot(ALTRIX_ASSET_ROOT);
+    scene.resources().addRoot(ALTRIX_GENERATED_ASSET_ROOT);
+
+    KxSdk::install(scene, {*engine::parsePlatform(options.platform), options.config});
+    if (!game::Boot(scene)) {
+        std::cerr << "altrix: the start scene cannot be loaded\n";
+        return 3;
     }
     return runtime->run();
 }

@@ -11,7 +11,14 @@
 #include "engine/base/trace.h"
 #include "engine/input/input.h"
 #include "engine/input/script.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/register.h"
 #include "engine/net/http_service.h"
+#include "engine/physics/physics_registry.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/registry.h"
+#include "engine/ui/register.h"
+#include "engine/ui/ui_system.h"
 #include "engine/storage/stored_settings.h"
 
 namespace engine {
@@ -40,6 +47,13 @@ void applyAssignment(SettingsStore& store, const SettingAssignment& a) {
 
 }  // namespace
 
+void registerEngineComponents() {
+    ComponentRegistry& registry = ComponentRegistry::shared();
+    registerPhysicsComponents(registry);
+    ui::registerUiComponents(registry);
+    registerAudioComponents(registry);
+}
+
 Runtime::Runtime(const RunOptions& options) : options_(options), scene_(std::make_unique<Scene>()) {}
 
 Runtime::~Runtime() {
@@ -63,6 +77,7 @@ std::unique_ptr<Runtime> Runtime::create(const RunOptions& options, std::string&
         trace::record("log", {{"level", level == LogLevel::Error ? "error" : "info"}, {"text", text}});
     });
 
+    registerEngineComponents();
     Random::shared().seed(options.seed);
     if (options.headless) {
         const int64_t epoch = options.epochMs.value_or(clock::realNowMs());
@@ -76,10 +91,14 @@ std::unique_ptr<Runtime> Runtime::create(const RunOptions& options, std::string&
     if (!options.input.empty()) {
         auto script = InputScript::load(options.input, error);
         if (!script) return nullptr;
+        script->setClickResolver([&scene](const std::string& path) { return ui::clickPoint(scene, path); });
         input.addSource(script);
     }
+    scene.addService<ui::UiSystem>(scene);
     scene.addService<Http>();
     addAnimationServices(scene);
+    scene.addService<PhysicsWorld>();
+    scene.addService<Audio>(options.headless ? AudioBackendKind::Recording : AudioBackendKind::Device);
     auto& settings = scene.addService<StoredSettings>(dataFolder(options) / "settings.db");
     for (const auto& text : options.sets) applyAssignment(settings.store(), *parseAssignment(text));
     settings.store().commit();

@@ -10,6 +10,9 @@
 
 namespace engine {
 
+// Registers every engine component type for templates (idempotent).
+void registerEngineComponents();
+
 class Runtime {
 public:
     // Empty with an error text when the options cannot be honoured (unreadable script, ...).

@@ -50,7 +50,9 @@ Node* Scene::instantiate(const Template& tmpl, Node* parent) {
     Node& ref = *tree;
     parent->children_.push_back(std::move(tree));
     ref.parent_ = parent;
-    ref.updateActiveInHierarchy(parent->activeInHierarchy_);
+    // The whole copy is active before the first creation hook runs, so hooks find its nodes.
+    markActive(ref, parent->activeInHierarchy_);
+    activateTree(ref);
     return &ref;
 }
 
@@ -65,7 +67,8 @@ bool Scene::loadScene(std::string_view templatePath) {
         root_->children_.push_back(child);
         child->parent_ = root_.get();
     }
-    for (auto& child : top) child->updateActiveInHierarchy(true);
+    for (auto& child : top) markActive(*child, true);
+    for (auto& child : top) activateTree(*child);
     return true;
 }
 
@@ -117,6 +120,23 @@ void Scene::clear() {
 }
 
 // --- lifecycle ------------------------------------------------------------------------------
+
+void Scene::markActive(Node& node, bool parentActive) {
+    node.activeInHierarchy_ = parentActive && node.activeSelf_;
+    for (auto& child : node.children_) markActive(*child, node.activeInHierarchy_);
+}
+
+void Scene::activateTree(Node& node) {
+    if (!node.activeInHierarchy_) return;
+    for (size_t i = 0; i < node.components_.size(); ++i) {
+        auto keep = node.components_[i];
+        activate(*keep);
+    }
+    for (size_t i = 0; i < node.children_.size(); ++i) {
+        auto keep = node.children_[i];
+        activateTree(*keep);
+    }
+}
 
 void Scene::activate(Component& c) {
     if (c.destroyedHookRun_) return;

@@ -80,6 +80,8 @@ private:
     friend class Node;
     friend class Component;
 
+    void markActive(Node& node, bool parentActive);
+    void activateTree(Node& node);
     void activate(Component& c);
     void deactivate(Component& c);
     void queueStart(Component& c);

@@ -1,0 +1,81 @@
+#include "game/core/LoadingUIPanel.h"
+
+#include <charconv>
+
+#include "sdk/core/KxUtils.h"
+#include "engine/base/log.h"
+#include "engine/base/trace.h"
+#include "engine/scene/scene.h"
+#include "game/core/GameRoot_Taye.h"
+#include "game/core/LoadMgr.h"
+
+namespace game {
+
+void LoadingUIPanel::onCreate() {
+    KxUtils::LaunchAdCompent();
+    engine::Node* holder = node().child(0);
+    engine::Node* bar = holder ? holder->child(1) : nullptr;
+    engine::Node* label = holder ? holder->child(2) : nullptr;
+    Loading = engine::Ref<engine::ui::Image>(bar ? bar->getComponent<engine::ui::Image>() : nullptr);
+    _Text = engine::Ref<engine::ui::Text>(label ? label->getComponent<engine::ui::Text>() : nullptr);
+    if (_Text) _Text->setText("0%");
+    if (Loading) Loading->setFillAmount(0);
+    _int = 0;
+    iSgame = false;
+}
+
+void LoadingUIPanel::onUpdate() {
+    _float += time().deltaTime * 0.5f;
+    if (_float >= 1) {
+        _float = 1;
+        _int = 100;
+        iSgame = true;
+    } else {
+        _int = static_cast<int>(_float * 100);
+    }
+    if (Loading) Loading->setFillAmount(_float);
+    if (_Text) _Text->setText(std::to_string(_int) + "%");
+    if (LoadABMgr::Instance().IsLoadingOver && LoadMgr::Instance().IsLoadOver && iSgame) PlayeGame();
+}
+
+int ConfigInt(const char* key, const char* def) {
+    const std::string text = KxUtils::getConfigStrValue(key, def);
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc{} && end == text.data() + text.size()) return value;
+    engine::log::error(std::string("配置 ") + key + " 不是整数: " + text + ", 使用默认值 " + def);
+    return std::stoi(def);
+}
+
+engine::Node* BuildGameRoot(engine::Scene& scene, const char* templateName, const char* controller) {
+    engine::Node* root = scene.instantiate(templateName);
+    if (!root) return nullptr;
+    if (!engine::ComponentRegistry::shared().addTo(*root, controller))
+        engine::log::error(std::string("no controller ") + controller + " for " + templateName);
+    return root;
+}
+
+engine::Node* OpenPanel(engine::Scene& scene, const std::string& templatePath, const char* behaviour) {
+    engine::Node* uiRoot = scene.find("UIPanel");
+    engine::Node* panel = scene.instantiate(templatePath, uiRoot);
+    if (!panel) return nullptr;
+    engine::ComponentRegistry::shared().addTo(*panel, behaviour);
+    engine::trace::record("panel", {{"action", "open"}, {"name", behaviour}});
+    return panel;
+}
+
+void LoadingUIPanel::PlayeGame() {
+    GameRoot_Taye::Unlocklevel = ConfigInt("Unlocklevel", "10");
+    GameRoot_Taye::StartLevel = ConfigInt("StartLevel", "1");
+    node().destroy();
+    engine::Scene& scene = node().scene();
+    if (!GameRoot_Taye::NowGameName || GameRoot_Taye::Is(GameName::Altrix)) {
+        GameRoot_Taye::GameRoot = BuildGameRoot(scene, "GameRoot", "Game_Scene");
+        GameRoot_Taye::NowGameName = GameName::Altrix;
+    } else if (GameRoot_Taye::Is(GameName::Marivo)) {
+        GameRoot_Taye::GameRoot = BuildGameRoot(scene, "GameRoot_Water", "Game_Scene_Water");
+    }
+    OpenPanel(scene, LoadMgr::Instance().game_UIPanel.MainUIPanel, "MainUIPanel");
+}
+
+}  // namespace game
