@@ -1,6 +1,7 @@
 // One step of the physics world: poses in from the nodes, drag and spin limits, poses out to the
 // nodes, and the touching pairs for the callbacks.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider.h"
@@ -16,8 +17,12 @@ namespace {
 // flicker between begin and end.
 constexpr float kContactOffset = 0.01f;
 
-bool samePose(const WorldPose& a, const WorldPose& b) {
-    return a.samePlacement(b) && a.scale == b.scale;
+// A part's pose relative to its moving body is recomputed from world poses every step, so it
+// wobbles in the last bits; only a real change rebuilds the body's shape.
+bool samePartPose(const WorldPose& a, const WorldPose& b) {
+    constexpr float kTolerance = 1e-4f;
+    return glm::length(a.position - b.position) < kTolerance && glm::length(a.scale - b.scale) < kTolerance &&
+           std::abs(glm::dot(a.rotation, b.rotation)) > 1 - 1e-6f;
 }
 
 // Bullet measures contact points before the step moves the bodies. Where would the point be at
@@ -45,7 +50,7 @@ bool PhysicsWorld::bodyShapeOutdated(const PhysicsObject& object, const WorldPos
     if (now.scale != object.pose.scale) return true;
     for (size_t i = 0; i < object.colliders.size(); ++i) {
         const Node& part = object.colliders[i]->node();
-        if (&part != object.node && !samePose(now.relative(worldPose(part)), object.childPoses[i]))
+        if (&part != object.node && !samePartPose(now.relative(worldPose(part)), object.childPoses[i]))
             return true;
     }
     return false;
