@@ -40,10 +40,13 @@ void MeshCollider::setMesh(std::vector<Vec3> vertices, std::vector<int> indices)
 std::unique_ptr<btCollisionShape> MeshCollider::buildShape(Vec3 scale, bool dynamic) const {
     const std::string where = "MeshCollider on " + node().name();
     if (dynamic) {
+        if (vertices_.empty()) {
+            log::error(where + ": no vertices; it collides with nothing");
+            return std::make_unique<btEmptyShape>();
+        }
         auto hull = std::make_unique<btConvexHullShape>();
         for (const Vec3& v : vertices_) hull->addPoint(toBullet(v * scale), false);
         hull->recalcLocalAabb();
-        if (vertices_.empty()) log::error(where + ": no vertices");
         return hull;
     }
     // Triangles that name a missing vertex are dropped, with one line naming the node.

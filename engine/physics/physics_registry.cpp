@@ -1,7 +1,9 @@
 #include "engine/physics/physics_registry.h"
 
 #include <algorithm>
+#include <string>
 
+#include "engine/base/log.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"

@@ -47,7 +47,8 @@ public:
     Vec3 gravity() const { return gravity_; }
     void setGravity(Vec3 gravity);
 
-    // The closest solid collider (and trigger, when asked) along the ray, as of the last step.
+    // The closest solid collider (and trigger, when asked) along the ray. Poses are those of the
+    // last step; colliders added since are included.
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction,
                                       float maxDistance = std::numeric_limits<float>::infinity(),
                                       bool includeTriggers = false);
