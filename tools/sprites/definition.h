@@ -39,6 +39,7 @@ struct ShapeLayer {
     std::optional<Shadow> shadow;       // cast below the shape
     std::optional<Shadow> innerShadow;  // inside the shape, from its edge
     std::vector<Shape> clips;           // the layer shows only inside every one of these
+    std::vector<Shape> cuts;            // holes: the layer shows nowhere inside these
     double opacity = 1.0;
 };
 

@@ -93,13 +93,17 @@ ShapeLayer readShapeLayer(const json& j, const Fields& f, const Transform& paren
     if (j.contains("outline")) layer.outline = f.outline(j["outline"], local);
     if (j.contains("shadow")) layer.shadow = f.shadow(j["shadow"], "shadow");
     if (j.contains("innerShadow")) layer.innerShadow = f.shadow(j["innerShadow"], "innerShadow");
-    if (j.contains("clip")) {
-        const json clips = j["clip"].is_array() ? j["clip"] : json::array({j["clip"]});
-        for (const json& clip : clips) {
-            if (!clip.is_object()) throw DefinitionError(f.where + " field \"clip\" must hold shapes");
-            layer.clips.push_back(readShape(clip, f, parent));
+    const auto readMasks = [&](const char* key, std::vector<Shape>& into) {
+        if (!j.contains(key)) return;
+        const json shapes = j[key].is_array() ? j[key] : json::array({j[key]});
+        for (const json& shape : shapes) {
+            if (!shape.is_object())
+                throw DefinitionError(f.where + " field \"" + key + "\" must hold shapes");
+            into.push_back(readShape(shape, f, parent));
         }
-    }
+    };
+    readMasks("clip", layer.clips);
+    readMasks("cut", layer.cuts);
     layer.opacity = f.number(j, "opacity", 1.0);
     const double scale = layer.shape.transform.scale;
     scaleEffects(layer.outline, layer.shadow, scale);

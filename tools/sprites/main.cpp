@@ -40,25 +40,36 @@ bool allTextDrawable(const SpriteSet& set, const Font& font) {
     return drawable;
 }
 
-// Sprites are independent, so they are drawn side by side; each one is deterministic.
-std::vector<std::optional<Canvas>> renderAll(const SpriteSet& set, const Font& font) {
-    std::vector<std::optional<Canvas>> canvases(set.sprites.size());
-    std::atomic<size_t> next{0};
-    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    std::vector<std::thread> threads;
-    for (unsigned w = 0; w < workers; ++w)
-        threads.emplace_back([&] {
-            for (size_t i = next++; i < set.sprites.size(); i = next++)
-                canvases[i].emplace(renderSprite(set.sprites[i], font));
-        });
-    for (std::thread& t : threads) t.join();
-    return canvases;
-}
-
 bool writeCanvas(const std::filesystem::path& file, const Canvas& canvas) {
     if (writePng(file, canvas.width(), canvas.height(), canvas.toRgba8())) return true;
     engine::log::error("sprites: cannot write " + file.string());
     return false;
+}
+
+// Sprites are independent and each is deterministic, so they are drawn and written side by side,
+// the largest first so that no big one is left to run alone at the end.
+bool renderAll(const SpriteSet& set, const Font& font, const std::filesystem::path& output,
+               std::vector<std::optional<Canvas>>& canvases) {
+    std::vector<size_t> order(set.sprites.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return set.sprites[a].width * set.sprites[a].height > set.sprites[b].width * set.sprites[b].height;
+    });
+    canvases.resize(set.sprites.size());
+    std::atomic<size_t> next{0};
+    std::atomic<bool> written{true};
+    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> threads;
+    for (unsigned w = 0; w < workers; ++w)
+        threads.emplace_back([&] {
+            for (size_t k = next++; k < order.size(); k = next++) {
+                const SpriteDefinition& sprite = set.sprites[order[k]];
+                const Canvas& canvas = canvases[order[k]].emplace(renderSprite(sprite, font));
+                if (!writeCanvas(output / (sprite.name + ".png"), canvas)) written = false;
+            }
+        });
+    for (std::thread& t : threads) t.join();
+    return written;
 }
 
 }  // namespace
@@ -86,10 +97,8 @@ int main(int argc, char** argv) {
             engine::log::error("sprites: cannot create " + output.string() + ": " + error.message());
             return 1;
         }
-        const std::vector<std::optional<Canvas>> canvases = renderAll(set, font);
-        bool written = true;
-        for (size_t i = 0; i < set.sprites.size(); ++i)
-            written = writeCanvas(output / (set.sprites[i].name + ".png"), *canvases[i]) && written;
+        std::vector<std::optional<Canvas>> canvases;
+        bool written = renderAll(set, font, output, canvases);
         std::ofstream slices(output / "slices.json");
         slices << slicesDocument(set).dump(2) << '\n';
         if (!slices) {

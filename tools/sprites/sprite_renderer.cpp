@@ -7,64 +7,42 @@
 namespace tools::sprites {
 namespace {
 
-// A layer's signed distance at a canvas pixel centre.
+// A layer's signed distance at a canvas point.
 using DistanceAt = std::function<double(Point)>;
-using PaintAt = std::function<Colour(Point)>;
+
+constexpr int tile = 8;
+// Half the diagonal of a tile plus slack for distances that are only close to exact.
+constexpr double tileReach = tile * 0.7072 + 2.0;
 
 Point centreOf(int x, int y) {
     return {x + 0.5, y + 0.5};
 }
 
-double clipCoverage(const std::vector<Shape>& clips, Point p) {
+// Calls `visit` for every pixel of the span whose tile may lie within `grow` of the shape; a
+// tile whose centre is further out than that holds nothing of it, since distances grow no
+// faster than the point moves.
+template <typename Visit>
+void forPixelsNear(const PixelSpan& s, const DistanceAt& distance, double grow, Visit&& visit) {
+    for (int ty = s.y0; ty < s.y1; ty += tile)
+        for (int tx = s.x0; tx < s.x1; tx += tile) {
+            const int x1 = std::min(tx + tile, s.x1), y1 = std::min(ty + tile, s.y1);
+            if (distance(Point(tx + tile / 2.0, ty + tile / 2.0)) - grow > tileReach) continue;
+            for (int y = ty; y < y1; ++y)
+                for (int x = tx; x < x1; ++x) visit(x, y, centreOf(x, y));
+        }
+}
+
+double clipCoverage(const ShapeLayer& layer, Point p) {
     double cover = 1.0;
-    for (const Shape& clip : clips) cover *= coverageOf(distanceAt(clip, p));
+    for (const Shape& clip : layer.clips) cover *= coverageOf(distanceAt(clip, p));
+    for (const Shape& cut : layer.cuts) cover *= 1.0 - coverageOf(distanceAt(cut, p));
     return cover;
 }
 
-// Soft shadow of a shape grown by `grow`: coverage blurred, shifted and tinted.
-void castShadow(Canvas& canvas, const Shadow& shadow, const Box& shape, double grow,
-                const DistanceAt& distance, double opacity) {
-    const Box reach = shape.grown(grow + shadow.spread + shadow.blur * 3.0 + 2.0).shifted(shadow.offset);
-    Mask mask(spanOf(reach, canvas.width(), canvas.height()));
-    const PixelSpan& s = mask.span();
-    for (int y = s.y0; y < s.y1; ++y)
-        for (int x = s.x0; x < s.x1; ++x)
-            mask.at(x, y) = static_cast<float>(
-                coverageOf(distance(centreOf(x, y) - shadow.offset) - grow - shadow.spread));
-    mask.blur(shadow.blur);
-    for (int y = s.y0; y < s.y1; ++y)
-        for (int x = s.x0; x < s.x1; ++x) canvas.blend(x, y, shadow.colour, mask.at(x, y) * opacity);
-}
-
-// Darkening (or light) that falls inward from the edge, as if the shape were recessed or lit.
-void castInnerShadow(Canvas& canvas, const Shadow& shadow, const Box& shape, const DistanceAt& distance,
-                     const std::function<double(Point)>& clip, double opacity) {
-    const PixelSpan s = spanOf(shape.grown(1.0), canvas.width(), canvas.height());
-    const Box wide =
-        shape.grown(shadow.blur * 3.0 + std::abs(shadow.offset.x) + std::abs(shadow.offset.y) + 2.0);
-    Mask outside(spanOf(wide, canvas.width(), canvas.height()));
-    const PixelSpan& o = outside.span();
-    for (int y = o.y0; y < o.y1; ++y)
-        for (int x = o.x0; x < o.x1; ++x)
-            outside.at(x, y) = static_cast<float>(
-                1.0 - coverageOf(distance(centreOf(x, y) - shadow.offset) + shadow.spread));
-    outside.blur(shadow.blur);
-    for (int y = s.y0; y < s.y1; ++y)
-        for (int x = s.x0; x < s.x1; ++x) {
-            const Point p = centreOf(x, y);
-            const double inside = coverageOf(distance(p)) * clip(p);
-            if (inside > 0.0) canvas.blend(x, y, shadow.colour, outside.at(x, y) * inside * opacity);
-        }
-}
-
-void fillRegion(Canvas& canvas, const PixelSpan& s, const std::function<double(Point)>& coverage,
-                const PaintAt& paint, double opacity) {
-    for (int y = s.y0; y < s.y1; ++y)
-        for (int x = s.x0; x < s.x1; ++x) {
-            const Point p = centreOf(x, y);
-            const double cover = coverage(p);
-            if (cover > 0.0) canvas.blend(x, y, paint(p), cover * opacity);
-        }
+bool opaque(const Paint& paint) {
+    if (paint.kind == Paint::Kind::Solid) return paint.colour.a >= 1.0;
+    return std::all_of(paint.stops.begin(), paint.stops.end(),
+                       [](const GradientStop& s) { return s.colour.a >= 1.0; });
 }
 
 // Everything a shape and a text layer share: shadow, rim, fill, inner shadow, inner band.
@@ -80,29 +58,73 @@ struct Drawable {
     double opacity;
 };
 
+// Soft shadow of the shape grown by `grow`: coverage blurred, shifted and tinted.
+void castShadow(Canvas& canvas, const Drawable& d, const Shadow& shadow, double grow) {
+    const double reach = grow + shadow.spread;
+    Mask mask(spanOf(d.bounds.grown(reach + shadow.blur * 3.0 + 2.0).shifted(shadow.offset), canvas.width(),
+                     canvas.height()));
+    const DistanceAt shifted = [&](Point p) { return d.distance(p - shadow.offset); };
+    forPixelsNear(mask.span(), shifted, reach, [&](int x, int y, Point p) {
+        mask.at(x, y) = static_cast<float>(coverageOf(shifted(p) - reach));
+    });
+    mask.blur(shadow.blur);
+    const PixelSpan& s = mask.span();
+    for (int y = s.y0; y < s.y1; ++y)
+        for (int x = s.x0; x < s.x1; ++x)
+            if (mask.at(x, y) > 0.0f) canvas.blend(x, y, shadow.colour, mask.at(x, y) * d.opacity);
+}
+
+// Darkening (or light) that falls inward from the edge, as if the shape were recessed or lit.
+void castInnerShadow(Canvas& canvas, const Drawable& d, const Shadow& shadow) {
+    const Box wide =
+        d.bounds.grown(shadow.blur * 3.0 + std::abs(shadow.offset.x) + std::abs(shadow.offset.y) + 2.0);
+    Mask outside(spanOf(wide, canvas.width(), canvas.height()));
+    const PixelSpan& o = outside.span();
+    for (int y = o.y0; y < o.y1; ++y)
+        for (int x = o.x0; x < o.x1; ++x) outside.at(x, y) = 1.0f;
+    const DistanceAt shifted = [&](Point p) { return d.distance(p - shadow.offset) + shadow.spread; };
+    forPixelsNear(o, shifted, 0.0, [&](int x, int y, Point p) {
+        outside.at(x, y) = static_cast<float>(1.0 - coverageOf(shifted(p)));
+    });
+    outside.blur(shadow.blur);
+    forPixelsNear(spanOf(d.bounds.grown(1.0), canvas.width(), canvas.height()), d.distance, 0.0,
+                  [&](int x, int y, Point p) {
+                      const double inside = coverageOf(d.distance(p));
+                      if (inside > 0.0)
+                          canvas.blend(x, y, shadow.colour,
+                                       outside.at(x, y) * inside * d.clip(p) * d.opacity);
+                  });
+}
+
+// Paints the pixels within `grow` of the shape with the coverage `cover` gives for a distance.
+template <typename Cover>
+void paintRegion(Canvas& canvas, const Drawable& d, double grow, const Paint& paint, Cover&& cover) {
+    const PixelSpan span = spanOf(d.bounds.grown(grow + 1.0), canvas.width(), canvas.height());
+    forPixelsNear(span, d.distance, grow, [&](int x, int y, Point p) {
+        const double c = cover(d.distance(p));
+        if (c <= 0.0) return;
+        const double clipped = c * d.clip(p);
+        if (clipped > 0.0) canvas.blend(x, y, paint.at(d.toLocal(p)), clipped * d.opacity);
+    });
+}
+
 void draw(Canvas& canvas, const Drawable& d) {
     const std::optional<Outline>& outline = *d.outline;
     const double rim = outline && !outline->inside ? outline->width : 0.0;
-    const auto paintOf = [&](const Paint& paint) { return [&](Point p) { return paint.at(d.toLocal(p)); }; };
-    if (*d.shadow) castShadow(canvas, **d.shadow, d.bounds, rim, d.distance, d.opacity);
-    const PixelSpan span = spanOf(d.bounds.grown(rim + 1.0), canvas.width(), canvas.height());
+    if (*d.shadow) castShadow(canvas, d, **d.shadow, rim);
+    // Under an opaque fill the rim is the grown shape, so no seam shows where the two meet; under a
+    // clear or see-through fill it is only the band outside the edge.
+    const bool opaqueFill = *d.fill && opaque(**d.fill);
     if (outline && !outline->inside)
-        fillRegion(
-            canvas, span, [&](Point p) { return coverageOf(d.distance(p) - rim) * d.clip(p); },
-            paintOf(outline->paint), d.opacity);
-    if (*d.fill)
-        fillRegion(
-            canvas, span, [&](Point p) { return coverageOf(d.distance(p)) * d.clip(p); }, paintOf(**d.fill),
-            d.opacity);
-    if (*d.innerShadow) castInnerShadow(canvas, **d.innerShadow, d.bounds, d.distance, d.clip, d.opacity);
+        paintRegion(canvas, d, rim, outline->paint, [&](double dist) {
+            return std::max(0.0, coverageOf(dist - rim) - (opaqueFill ? 0.0 : coverageOf(dist)));
+        });
+    if (*d.fill) paintRegion(canvas, d, 0.0, **d.fill, [](double dist) { return coverageOf(dist); });
+    if (*d.innerShadow) castInnerShadow(canvas, d, **d.innerShadow);
     if (outline && outline->inside)
-        fillRegion(
-            canvas, span,
-            [&](Point p) {
-                const double dist = d.distance(p);
-                return std::max(0.0, coverageOf(dist) - coverageOf(dist + outline->width)) * d.clip(p);
-            },
-            paintOf(outline->paint), d.opacity);
+        paintRegion(canvas, d, 0.0, outline->paint, [&](double dist) {
+            return std::max(0.0, coverageOf(dist) - coverageOf(dist + outline->width));
+        });
 }
 
 }  // namespace
@@ -112,7 +134,7 @@ void drawShapeLayer(Canvas& canvas, const ShapeLayer& layer) {
     for (const Shape& clip : layer.clips) bounds = bounds.intersected(boundsOf(clip));
     const Drawable d{bounds,
                      [&](Point p) { return distanceAt(layer.shape, p); },
-                     [&](Point p) { return clipCoverage(layer.clips, p); },
+                     [&](Point p) { return clipCoverage(layer, p); },
                      [&](Point p) { return layer.shape.transform.invert(p); },
                      &layer.fill,
                      &layer.outline,
