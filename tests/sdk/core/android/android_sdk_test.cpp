@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 #include "engine/base/trace.h"
@@ -81,6 +82,19 @@ TEST_F(AndroidSdk, TheNativeConfigurationMakesTheSdkReadyAtOnce) {
     EXPECT_EQ(KxUtils::config->androidConfig->appId, "a1");
     EXPECT_EQ(PlatUtils::native_channel, "huawei");
     EXPECT_EQ(KxUtils::getConfigIntValue("kx_game_real_name", 5), 0);
+}
+
+TEST_F(AndroidSdk, AFailingStartUpOfTheToolIsLoggedAndTheGameCarriesOn) {
+    ASSERT_TRUE(KxSdk::install(scene, {engine::Platform::Android, configFile().string()}));
+    KxAdManagerHooks failing = sdktest::recordingAdManagerHooks();
+    failing.initAdConfig = [](KxAdManager&) { throw std::runtime_error("agent missing"); };
+    KxUtils::setAdManagerHooks(failing);
+    KxUtils::directShowLog = true;
+    KxSdk::addFacadeNodes(scene);
+    KxUtils::LaunchAdCompent();
+    EXPECT_TRUE(logs.contains("[KxCommon]:erro 初始化安卓端工具类异常！ #msg=agent missing")) << logs.text();
+    EXPECT_NE(scene.find("KxUtilsPar_Instance"), nullptr);
+    frames(2);
 }
 
 TEST_F(AndroidSdk, AnEmptyObjectIsAValidConfiguration) {
