@@ -27,16 +27,19 @@ InstanceData instanceOf(const Material& m, const Mat4& model) {
 
 }  // namespace
 
-void DrawList::appendBatches(const std::vector<const Item*>& ordered, bool byTexture,
+void DrawList::appendBatches(const std::vector<const Item*>& ordered, bool forLitPass,
                              std::vector<DrawBatch>& batches) {
     for (const Item* item : ordered) {
-        const TextureHandle texture = byTexture ? item->material.texture : TextureHandle{};
+        const TextureHandle texture = forLitPass ? item->material.texture : TextureHandle{};
+        const bool patterned = forLitPass && item->material.pattern != PatternMode::None;
         const bool sameAsLast =
             !batches.empty() && batches.back().mesh == item->mesh && batches.back().texture == texture &&
+            batches.back().patterned == patterned &&
             batches.back().firstInstance + batches.back().instanceCount == instances_.size() &&
             batches.back().instanceCount < kMaxInstancesPerDraw;
         if (!sameAsLast)
-            batches.push_back({item->mesh, texture, static_cast<std::uint32_t>(instances_.size()), 0});
+            batches.push_back(
+                {item->mesh, texture, patterned, static_cast<std::uint32_t>(instances_.size()), 0});
         instances_.push_back(instanceOf(item->material, item->model));
         ++batches.back().instanceCount;
     }
@@ -55,7 +58,8 @@ void DrawList::build(Vec3 eye, const Frustum& view, const Frustum* shadowVolume)
         if (!item.visible) ++culled_;
     }
     const auto key = [](const Item* item) {
-        return std::tuple(item->material.texture.slot, item->material.texture.generation, item->mesh.slot,
+        return std::tuple(item->material.texture.slot, item->material.texture.generation,
+                          item->material.pattern != PatternMode::None, item->mesh.slot,
                           item->mesh.generation);
     };
 

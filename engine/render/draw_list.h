@@ -1,7 +1,8 @@
 #pragma once
 // The frame's mesh draws, grouped into instanced batches so that a course of a few hundred parts
 // costs a handful of draw calls. Everything per part that does not change the GL state (colours,
-// emission, pattern) travels as instance data; only a change of mesh or texture starts a batch,
+// emission, pattern) travels as instance data; only a change of mesh, texture or of having a
+// pattern or not (a different shader variant) starts a batch,
 // and a batch holds at most kMaxInstancesPerDraw instances (the material uniform block's size).
 #include <cstdint>
 #include <vector>
@@ -32,6 +33,7 @@ struct InstanceData {
 struct DrawBatch {
     MeshHandle mesh;
     TextureHandle texture;
+    bool patterned = false;  // its instances have checker or stripe patterns
     std::uint32_t firstInstance = 0;
     std::uint32_t instanceCount = 0;
 };
@@ -42,7 +44,7 @@ public:
     // `bounds` is the item's bounding sphere in the world, for culling.
     void add(MeshHandle mesh, const Material& material, const Mat4& model, const Sphere& bounds);
 
-    // Keeps the items inside `view` and orders them: opaque ones by texture, then mesh;
+    // Keeps the items inside `view` and orders them: opaque ones by texture, pattern, then mesh;
     // transparent ones back to front from `eye`, merging neighbours that share mesh and texture.
     // Shadow casters inside `shadowVolume` (none without one) are ordered by mesh.
     void build(Vec3 eye, const Frustum& view, const Frustum* shadowVolume);
@@ -64,7 +66,7 @@ private:
         bool visible;
     };
 
-    void appendBatches(const std::vector<const Item*>& ordered, bool mergeByTextureToo,
+    void appendBatches(const std::vector<const Item*>& ordered, bool forLitPass,
                        std::vector<DrawBatch>& batches);
 
     std::vector<Item> items_;

@@ -76,7 +76,7 @@ void ParticlePass::draw(const FrameView& frame, RenderResources& resources, Fram
     glDepthMask(GL_FALSE);
     glBindVertexArray(vertexArray_.id());
     for (const Batch& batch : batches_) {
-        glUniform1i(program_.uniform("uAdditive"), batch.style.additive ? 1 : 0);
+        glUniform1f(program_.uniform("uAdditive"), batch.style.additive ? 1.0f : 0.0f);
         if (batch.style.additive)
             glBlendFunc(GL_ONE, GL_ONE);
         else

@@ -8,14 +8,6 @@
 
 namespace engine::gl {
 
-std::optional<ScenePass> ScenePass::create(int shadowMapSize) {
-    const GlslDialect dialect = currentDialect();
-    std::optional<Program> lit = Program::build(litShader(), dialect);
-    std::optional<Program> depth = Program::build(shadowDepthShader(), dialect);
-    if (!lit || !depth) return std::nullopt;
-    return ScenePass(std::move(*lit), std::move(*depth), shadowMapSize);
-}
-
 namespace {
 
 constexpr GLuint kMaterialBinding = 0;
@@ -26,18 +18,32 @@ std::size_t uniformOffsetAlignment() {
     return static_cast<std::size_t>(std::max(alignment, 16));
 }
 
+LitVariant variantOf(int index) {
+    return {(index & 1) != 0, (index & 2) != 0, (index & 4) != 0};
+}
+
 }  // namespace
 
-ScenePass::ScenePass(Program lit, Program depth, int shadowMapSize)
+std::optional<ScenePass> ScenePass::create(int shadowMapSize) {
+    ProgramCache lit(
+        kLitVariantCount, [](int variant) { return litShader(variantOf(variant)); },
+        [](const Program& program) {
+            glUniform1i(program.uniform("uTexture"), 0);
+            glUniform1i(program.uniform("uShadowMap"), 1);
+            glUniformBlockBinding(program.id(), glGetUniformBlockIndex(program.id(), "Materials"),
+                                  kMaterialBinding);
+        });
+    // The plainest variant is built at once: if it does not, the context cannot run the renderer.
+    std::optional<Program> depth = Program::build(shadowDepthShader(), currentDialect());
+    if (!lit.use(0) || !depth) return std::nullopt;
+    return ScenePass(std::move(lit), std::move(*depth), shadowMapSize);
+}
+
+ScenePass::ScenePass(ProgramCache lit, Program depth, int shadowMapSize)
     : lit_(std::move(lit)),
       depth_(std::move(depth)),
       uniformAlignment_(uniformOffsetAlignment()),
-      shadowMap_(shadowMapSize) {
-    glUseProgram(lit_.id());
-    glUniform1i(lit_.uniform("uTexture"), 0);
-    glUniform1i(lit_.uniform("uShadowMap"), 1);
-    glUniformBlockBinding(lit_.id(), glGetUniformBlockIndex(lit_.id(), "Materials"), kMaterialBinding);
-}
+      shadowMap_(shadowMapSize) {}
 
 void ScenePass::uploadInstances(const DrawList& list) {
     const std::vector<InstanceData>& instances = list.instances();
@@ -107,49 +113,56 @@ void ScenePass::prepare(const DrawList& list, const FrameView& frame, RenderReso
     glViewport(0, 0, frame.width, frame.height);
 }
 
-void ScenePass::setLitUniforms(const FrameView& frame) {
-    glUseProgram(lit_.id());
-    glUniformMatrix4fv(lit_.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
-    const ShadowView shadow = frame.shadow.value_or(ShadowView{Mat4(1.0f), Mat4(1.0f), 0.0f});
-    glUniformMatrix4fv(lit_.uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadow.textureMatrix));
-    glUniform1f(lit_.uniform("uShadowNormalOffset"), shadow.texelWorldSize * 1.5f);
-    glUniform3fv(lit_.uniform("uCameraPosition"), 1, glm::value_ptr(frame.camera.position));
+void ScenePass::setLitUniforms(const Program& lit, const FrameView& frame) {
+    glUniformMatrix4fv(lit.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
+    glUniform3fv(lit.uniform("uCameraPosition"), 1, glm::value_ptr(frame.camera.position));
     const Vec3 toLight = -normalized(frame.light.direction);
-    glUniform3fv(lit_.uniform("uToLight"), 1, glm::value_ptr(toLight));
+    glUniform3fv(lit.uniform("uToLight"), 1, glm::value_ptr(toLight));
     const Vec3 sun = linear(frame.light.colour) * frame.light.intensity;
-    glUniform3fv(lit_.uniform("uLightColour"), 1, glm::value_ptr(sun));
+    glUniform3fv(lit.uniform("uLightColour"), 1, glm::value_ptr(sun));
     const Vec3 sky = linear(frame.ambient.sky) * frame.ambient.intensity;
     const Vec3 ground = linear(frame.ambient.ground) * frame.ambient.intensity;
-    glUniform3fv(lit_.uniform("uSkyAmbient"), 1, glm::value_ptr(sky));
-    glUniform3fv(lit_.uniform("uGroundAmbient"), 1, glm::value_ptr(ground));
-    glUniform1f(lit_.uniform("uRim"), frame.ambient.rim);
-    glUniform4f(lit_.uniform("uShadow"), frame.shadow ? 1.0f : 0.0f, frame.light.shadowStrength,
-                1.0f / static_cast<float>(shadowMap_.size()), frame.light.shadowDistance);
-    glUniform4f(lit_.uniform("uFog"), frame.fog.enabled ? 1.0f : 0.0f, frame.fog.start, frame.fog.end, 0.0f);
-    glUniform3fv(lit_.uniform("uFogColour"), 1, glm::value_ptr(frame.fog.colour));
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
-    glActiveTexture(GL_TEXTURE0);
+    glUniform3fv(lit.uniform("uSkyAmbient"), 1, glm::value_ptr(sky));
+    glUniform3fv(lit.uniform("uGroundAmbient"), 1, glm::value_ptr(ground));
+    glUniform1f(lit.uniform("uRim"), frame.ambient.rim);
+    if (frame.shadow) {
+        glUniformMatrix4fv(lit.uniform("uShadowMatrix"), 1, GL_FALSE,
+                           glm::value_ptr(frame.shadow->textureMatrix));
+        glUniform1f(lit.uniform("uShadowNormalOffset"), frame.shadow->texelWorldSize * 1.5f);
+        glUniform3f(lit.uniform("uShadow"), frame.light.shadowStrength,
+                    1.0f / static_cast<float>(shadowMap_.size()), frame.light.shadowDistance);
+    }
+    glUniform4f(lit.uniform("uFog"), frame.fog.enabled ? 1.0f : 0.0f, frame.fog.start, frame.fog.end, 0.0f);
+    glUniform3fv(lit.uniform("uFogColour"), 1, glm::value_ptr(frame.fog.colour));
 }
 
 void ScenePass::drawBatches(const std::vector<DrawBatch>& batches,
-                            const std::vector<std::size_t>& materialOffsets, RenderResources& resources,
-                            FrameStats& stats) {
-    GLuint boundTexture = 0;
-    const GLint textured = lit_.uniform("uTextured");
+                            const std::vector<std::size_t>& materialOffsets, const FrameView& frame,
+                            RenderResources& resources, FrameStats& stats) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, frame.shadow ? shadowMap_.texture() : 0);
+    glActiveTexture(GL_TEXTURE0);
+    int current = -1;
     for (std::size_t i = 0; i < batches.size(); ++i) {
         const DrawBatch& batch = batches[i];
         const GpuMesh* mesh = resources.meshes.find(batch.mesh);
         if (!mesh) continue;
+        const GLuint texture = resources.texture2d(batch.texture, resources.white);
+        const LitVariant variant{texture != resources.white.texture.id(), batch.patterned,
+                                 frame.shadow.has_value()};
+        if (variant.index() != current) {
+            const Program* lit = lit_.use(variant.index());
+            if (!lit) continue;
+            current = variant.index();
+            if (!configured_[static_cast<std::size_t>(current)]) {
+                setLitUniforms(*lit, frame);
+                configured_[static_cast<std::size_t>(current)] = true;
+            }
+        }
+        glBindTexture(GL_TEXTURE_2D, texture);
         glBindBufferRange(GL_UNIFORM_BUFFER, kMaterialBinding, materials_.id(),
                           static_cast<GLintptr>(materialOffsets[i]),
                           static_cast<GLsizeiptr>(batch.instanceCount * sizeof(InstanceMaterial)));
-        const GLuint texture = resources.texture2d(batch.texture, resources.white);
-        if (texture != boundTexture) {
-            glBindTexture(GL_TEXTURE_2D, texture);
-            glUniform1i(textured, texture == resources.white.texture.id() ? 0 : 1);
-            boundTexture = texture;
-        }
         glBindVertexArray(mesh->vertexArray.id());
         pointInstances(models_.id(), batch.firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
@@ -162,20 +175,19 @@ void ScenePass::drawBatches(const std::vector<DrawBatch>& batches,
 
 void ScenePass::drawOpaque(const DrawList& list, const FrameView& frame, RenderResources& resources,
                            FrameStats& stats) {
-    setLitUniforms(frame);
+    configured_.fill(false);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    drawBatches(list.opaque(), opaqueOffsets_, resources, stats);
+    drawBatches(list.opaque(), opaqueOffsets_, frame, resources, stats);
 }
 
-void ScenePass::drawTransparent(const DrawList& list, const FrameView&, RenderResources& resources,
+void ScenePass::drawTransparent(const DrawList& list, const FrameView& frame, RenderResources& resources,
                                 FrameStats& stats) {
     if (list.transparent().empty()) return;
-    glUseProgram(lit_.id());
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawBatches(list.transparent(), transparentOffsets_, resources, stats);
+    drawBatches(list.transparent(), transparentOffsets_, frame, resources, stats);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

@@ -1,11 +1,14 @@
 #pragma once
 // The lit meshes: the sun's shadow map, then opaque batches, later the transparent ones.
+#include <array>
 #include <optional>
 
 #include "engine/render/draw_list.h"
 #include "engine/render/frame_view.h"
+#include "engine/render/program_cache.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader_program.h"
+#include "engine/render/shader_sources.h"
 #include "engine/render/shadow_map.h"
 
 namespace engine::gl {
@@ -25,13 +28,14 @@ public:
                          FrameStats& stats);
 
 private:
-    ScenePass(Program lit, Program depth, int shadowMapSize);
+    ScenePass(ProgramCache lit, Program depth, int shadowMapSize);
     void uploadInstances(const DrawList& list);
-    void setLitUniforms(const FrameView& frame);
+    void setLitUniforms(const Program& lit, const FrameView& frame);
     void drawBatches(const std::vector<DrawBatch>& batches, const std::vector<std::size_t>& materialOffsets,
-                     RenderResources& resources, FrameStats& stats);
+                     const FrameView& frame, RenderResources& resources, FrameStats& stats);
 
-    Program lit_;
+    ProgramCache lit_;
+    std::array<bool, kLitVariantCount> configured_{};  // variants given this frame's uniforms
     Program depth_;
     Buffer models_;     // one matrix per instance, the instanced vertex attribute
     Buffer materials_;  // each batch's materials as a block of the lit shader's uniform block

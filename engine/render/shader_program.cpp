@@ -11,15 +11,17 @@ GlslDialect currentDialect() {
     return epoxy_is_desktop_gl() ? GlslDialect::Desktop330 : GlslDialect::Es300;
 }
 
-std::string withVersionLine(GlslDialect dialect, const std::string& body) {
-    if (dialect == GlslDialect::Desktop330) return "#version 330 core\n" + body;
-    return "#version 300 es\n"
-           "precision highp float;\n"
-           "precision highp int;\n"
-           "precision mediump sampler2D;\n"
-           "precision mediump samplerCube;\n"
-           "precision highp sampler2DShadow;\n" +
-           body;
+std::string withVersionLine(GlslDialect dialect, const std::vector<std::string>& defines,
+                            const std::string& body) {
+    std::string text = dialect == GlslDialect::Desktop330 ? "#version 330 core\n"
+                                                          : "#version 300 es\n"
+                                                            "precision highp float;\n"
+                                                            "precision highp int;\n"
+                                                            "precision mediump sampler2D;\n"
+                                                            "precision mediump samplerCube;\n"
+                                                            "precision highp sampler2DShadow;\n";
+    for (const std::string& define : defines) text += "#define " + define + " 1\n";
+    return text + body;
 }
 
 namespace {
@@ -53,9 +55,10 @@ GLuint compile(GLenum stage, const std::string& text, const std::string& name) {
 }  // namespace
 
 std::optional<Program> Program::build(const ShaderSource& source, GlslDialect dialect) {
-    const GLuint vertex = compile(GL_VERTEX_SHADER, withVersionLine(dialect, source.vertex), source.name);
+    const GLuint vertex =
+        compile(GL_VERTEX_SHADER, withVersionLine(dialect, source.defines, source.vertex), source.name);
     const GLuint fragment =
-        compile(GL_FRAGMENT_SHADER, withVersionLine(dialect, source.fragment), source.name);
+        compile(GL_FRAGMENT_SHADER, withVersionLine(dialect, source.defines, source.fragment), source.name);
     if (!vertex || !fragment) {
         if (vertex) glDeleteShader(vertex);
         if (fragment) glDeleteShader(fragment);

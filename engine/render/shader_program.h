@@ -2,10 +2,14 @@
 // GLSL programs. Sources are written without a version line in the common subset of GLSL 3.30
 // core and GLSL ES 3.00; the dialect's version line (and, for ES, default precisions) is put in
 // front when a program is built, so the same shaders serve desktop GL and phones.
+// Optional features are compile-time variants (#define lines), not branches on uniforms: a
+// software rasteriser runs both sides of every branch, so a feature a frame does not use must
+// not be in the program at all.
 #include <epoxy/gl.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/render/gl_objects.h"
 
@@ -17,11 +21,13 @@ struct ShaderSource {
     std::string name;
     std::string vertex;
     std::string fragment;
+    std::vector<std::string> defines;  // each becomes "#define NAME 1" in both stages
 };
 
 // The dialect of the current context.
 GlslDialect currentDialect();
-std::string withVersionLine(GlslDialect dialect, const std::string& body);
+std::string withVersionLine(GlslDialect dialect, const std::vector<std::string>& defines,
+                            const std::string& body);
 
 class Program {
 public:

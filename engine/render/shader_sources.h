@@ -6,12 +6,25 @@
 
 namespace engine::gl {
 
-ShaderSource litShader();
+struct LitVariant {
+    bool textured = false;
+    bool patterned = false;
+    bool shadows = false;
+
+    int index() const { return (textured ? 1 : 0) | (patterned ? 2 : 0) | (shadows ? 4 : 0); }
+};
+inline constexpr int kLitVariantCount = 8;
+
+enum class SkyVariant { Gradient, StarryGradient, CubeMap };
+inline constexpr int kSkyVariantCount = 3;
+
+ShaderSource litShader(LitVariant variant);
 ShaderSource shadowDepthShader();
-ShaderSource skyShader();
+ShaderSource skyShader(SkyVariant variant);
 ShaderSource particleShader();
 ShaderSource uiShader();
 
+// Every program, and each variant's features at least once, for checking that all build.
 std::vector<ShaderSource> allShaders();
 
 }  // namespace engine::gl

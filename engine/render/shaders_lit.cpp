@@ -37,16 +37,17 @@ void main() {
 }
 )";
 
+// Variants: TEXTURED samples the material's texture, PATTERNED mixes in the checker or stripe
+// pattern, SHADOWS looks up the sun's shadow map.
 constexpr const char* kLitFragment = R"(
 struct Material {
     vec4 colour;
     vec4 secondColour;
     vec4 emission;  // rgb, specular strength
-    vec4 pattern;   // mode, scale
+    vec4 pattern;   // mode (1 checker, 2 stripes), scale
 };
 layout(std140) uniform Materials { Material uMaterials[MAX_INSTANCES]; };
 uniform sampler2D uTexture;
-uniform int uTextured;  // 0: plain colour, the texture is not sampled
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;
 uniform float uShadowNormalOffset;
@@ -56,8 +57,8 @@ uniform vec3 uLightColour;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform float uRim;
-uniform vec4 uShadow;  // enabled, strength, texel size, fade distance
-uniform vec4 uFog;     // enabled, start, end, unused
+uniform vec3 uShadow;  // strength, texel size, distance
+uniform vec4 uFog;     // 1 on or 0 off, start, end, unused
 uniform vec3 uFogColour;
 in vec4 vWorldU;
 in vec4 vNormalV;
@@ -68,6 +69,7 @@ layout(location = 0) out vec4 fragColour;
 vec3 toLinear(vec3 c) { return c * c; }
 vec3 toDisplay(vec3 c) { return sqrt(max(c, vec3(0.0))); }
 
+#ifdef PATTERNED
 // Square wave of period 1, high on the first half, filtered over the pixel's footprint so the
 // edges stay smooth.
 float band(float x) {
@@ -77,37 +79,42 @@ float band(float x) {
 
 float patternWeight(vec2 uv, vec4 pattern) {
     vec2 p = uv * pattern.y * 0.5;
-    if (pattern.x < 0.5) return 0.0;
-    if (pattern.x < 1.5) {
-        float a = band(p.x);
-        float b = band(p.y);
-        return a + b - 2.0 * a * b;
-    }
-    return band(p.x + p.y);
+    float a = band(p.x);
+    float b = band(p.y);
+    float checker = a + b - 2.0 * a * b;
+    float stripes = band(p.x + p.y);
+    return mix(checker, stripes, step(1.5, pattern.x)) * step(0.5, pattern.x);
 }
+#endif
 
+#ifdef SHADOWS
 // Light reaching the point, 1 lit to 0 in shadow: four bilinear depth comparisons in a rotated
-// grid soften the edge over a few texels.
+// grid soften the edge over a few texels. The map covers the whole view out to the shadow
+// distance, where the shadows fade out.
 float sunVisibility(vec3 world, vec3 n, float viewDistance) {
-    if (uShadow.x < 0.5 || viewDistance >= uShadow.w) return 1.0;
     vec3 p = (uShadowMatrix * vec4(world + n * uShadowNormalOffset, 1.0)).xyz;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float t = uShadow.z;
+    float t = uShadow.y;
     float lit = texture(uShadowMap, vec3(p.xy + vec2(-1.2, -0.5) * t, p.z));
     lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -1.2) * t, p.z));
     lit += texture(uShadowMap, vec3(p.xy + vec2(1.2, 0.5) * t, p.z));
     lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 1.2) * t, p.z));
     lit *= 0.25;
-    float fade = clamp((viewDistance - uShadow.w * 0.8) / (uShadow.w * 0.2), 0.0, 1.0);
-    return mix(1.0 - uShadow.y * (1.0 - lit), 1.0, fade);
+    float fade = clamp((viewDistance - uShadow.z * 0.8) / (uShadow.z * 0.2), 0.0, 1.0);
+    return mix(1.0 - uShadow.x * (1.0 - lit), 1.0, fade);
 }
+#endif
 
 void main() {
     Material material = uMaterials[vInstance];
     vec3 world = vWorldU.xyz;
     vec2 uv = vec2(vWorldU.w, vNormalV.w);
-    vec4 texel = uTextured == 1 ? texture(uTexture, uv) : vec4(1.0);
-    vec4 base = mix(material.colour, material.secondColour, patternWeight(uv, material.pattern)) * texel;
+    vec4 base = material.colour;
+#ifdef PATTERNED
+    base = mix(base, material.secondColour, patternWeight(uv, material.pattern));
+#endif
+#ifdef TEXTURED
+    base *= texture(uTexture, uv);
+#endif
     vec3 albedo = toLinear(base.rgb);
 
     vec3 n = normalize(vNormalV.xyz);
@@ -117,21 +124,21 @@ void main() {
     float nDotL = dot(n, uToLight);
     // A slightly wrapped diffuse keeps the terminator soft, as on painted toys.
     float diffuse = clamp((nDotL + 0.15) / 1.15, 0.0, 1.0);
-    // Surfaces turned away from the sun are unlit already: no need to look at the shadow map.
-    float sun = nDotL > -0.15 ? sunVisibility(world, n, viewDistance) : 0.0;
+    float sun = step(-0.15, nDotL);
+#ifdef SHADOWS
+    sun *= sunVisibility(world, n, viewDistance);
+#endif
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 h = normalize(uToLight + v);
     float highlight = pow(max(dot(n, h), 0.0), 40.0) * material.emission.w * sun;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * uRim;
+    float edge = 1.0 - max(dot(n, v), 0.0);
+    float rim = edge * edge * edge * uRim;
 
     vec3 light = albedo * (ambient + uLightColour * (diffuse * sun)) + uLightColour * highlight +
                  uSkyAmbient * rim;
     vec3 colour = toDisplay(light) + material.emission.rgb;
-    if (uFog.x > 0.5) {
-        float fog = clamp((viewDistance - uFog.y) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
-        colour = mix(colour, uFogColour, fog);
-    }
-    fragColour = vec4(colour, base.a);
+    float fog = clamp((viewDistance - uFog.y) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0) * uFog.x;
+    fragColour = vec4(mix(colour, uFogColour, fog), base.a);
 }
 )";
 
@@ -147,19 +154,28 @@ void main() { fragColour = vec4(1.0); }
 
 }  // namespace
 
-ShaderSource litShader() {
+ShaderSource litShader(LitVariant variant) {
     std::string fragment = kLitFragment;
     const std::string marker = "MAX_INSTANCES";
     fragment.replace(fragment.find(marker), marker.size(), std::to_string(kMaxInstancesPerDraw));
-    return {"lit", std::string(kInstancedInputs) + kLitVertex, fragment};
+    ShaderSource source{"lit", std::string(kInstancedInputs) + kLitVertex, fragment, {}};
+    if (variant.textured) source.defines.push_back("TEXTURED");
+    if (variant.patterned) source.defines.push_back("PATTERNED");
+    if (variant.shadows) source.defines.push_back("SHADOWS");
+    for (const std::string& define : source.defines) source.name += " " + define;
+    return source;
 }
 
 ShaderSource shadowDepthShader() {
-    return {"shadow depth", std::string(kInstancedInputs) + kShadowVertex, kShadowFragment};
+    return {"shadow depth", std::string(kInstancedInputs) + kShadowVertex, kShadowFragment, {}};
 }
 
 std::vector<ShaderSource> allShaders() {
-    return {litShader(), shadowDepthShader(), skyShader(), particleShader(), uiShader()};
+    std::vector<ShaderSource> shaders{litShader({}), litShader({true, true, true}), shadowDepthShader(),
+                                      particleShader(), uiShader()};
+    for (const SkyVariant variant : {SkyVariant::Gradient, SkyVariant::StarryGradient, SkyVariant::CubeMap})
+        shaders.push_back(skyShader(variant));
+    return shaders;
 }
 
 }  // namespace engine::gl

@@ -30,8 +30,8 @@ void main() {
 
 constexpr const char* kParticleFragment = R"(
 uniform sampler2D uTexture;
-uniform int uAdditive;
-uniform vec4 uFog;  // enabled, start, end, unused
+uniform float uAdditive;  // 1 adds light, 0 blends
+uniform vec4 uFog;  // 1 on or 0 off, start, end, unused
 uniform vec3 uFogColour;
 in vec2 vUv;
 in vec4 vColour;
@@ -39,12 +39,11 @@ in float vDistance;
 layout(location = 0) out vec4 fragColour;
 void main() {
     vec4 colour = texture(uTexture, vUv) * vColour;
-    float fog = uFog.x > 0.5 ? clamp((vDistance - uFog.y) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0) : 0.0;
-    if (uAdditive == 1)
-        colour.rgb *= colour.a * (1.0 - fog);
-    else
-        colour.rgb = mix(colour.rgb, uFogColour, fog);
-    fragColour = colour;
+    float fog = clamp((vDistance - uFog.y) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0) * uFog.x;
+    // Added light fades out in fog and carries its alpha in its colour; blended colour turns foggy.
+    vec3 added = colour.rgb * colour.a * (1.0 - fog);
+    vec3 blended = mix(colour.rgb, uFogColour, fog);
+    fragColour = vec4(mix(blended, added, uAdditive), colour.a);
 }
 )";
 
@@ -83,10 +82,10 @@ void main() {
 }  // namespace
 
 ShaderSource particleShader() {
-    return {"particles", kParticleVertex, kParticleFragment};
+    return {"particles", kParticleVertex, kParticleFragment, {}};
 }
 ShaderSource uiShader() {
-    return {"ui", kUiVertex, kUiFragment};
+    return {"ui", kUiVertex, kUiFragment, {}};
 }
 
 }  // namespace engine::gl

@@ -19,7 +19,6 @@ void main() {
 )";
 
 constexpr const char* kSkyFragment = R"(
-uniform int uMode;  // 0 gradient, 1 cube map
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
@@ -50,14 +49,16 @@ float starLight(vec3 d) {
 
 void main() {
     vec3 d = normalize(vDirection);
-    vec3 colour;
-    if (uMode == 1) {
-        colour = texture(uCubeMap, d).rgb;
-    } else {
-        float k = 1.0 / max(uSharpness, 0.01);
-        colour = d.y >= 0.0 ? mix(uHorizon, uTop, pow(d.y, k)) : mix(uHorizon, uBottom, pow(-d.y, k));
-        if (uStars > 0.0) colour += vec3(starLight(d)) * uStars;
-    }
+#ifdef CUBE_MAP
+    vec3 colour = texture(uCubeMap, d).rgb;
+#else
+    float k = 1.0 / max(uSharpness, 0.01);
+    vec3 towards = d.y >= 0.0 ? uTop : uBottom;
+    vec3 colour = mix(uHorizon, towards, pow(abs(d.y), k));
+#ifdef STARS
+    colour += vec3(starLight(d)) * uStars;
+#endif
+#endif
     // A touch of noise keeps wide gradients from banding in 8 bits.
     float dither = (hash(vec3(gl_FragCoord.xy, 1.0)) - 0.5) / 255.0;
     fragColour = vec4(colour + dither, 1.0);
@@ -66,8 +67,17 @@ void main() {
 
 }  // namespace
 
-ShaderSource skyShader() {
-    return {"sky", kSkyVertex, kSkyFragment};
+// Variants: STARS adds the night sky's stars to the gradient; CUBE_MAP samples six images instead.
+ShaderSource skyShader(SkyVariant variant) {
+    switch (variant) {
+        case SkyVariant::StarryGradient:
+            return {"sky STARS", kSkyVertex, kSkyFragment, {"STARS"}};
+        case SkyVariant::CubeMap:
+            return {"sky CUBE_MAP", kSkyVertex, kSkyFragment, {"CUBE_MAP"}};
+        case SkyVariant::Gradient:
+            break;
+    }
+    return {"sky", kSkyVertex, kSkyFragment, {}};
 }
 
 }  // namespace engine::gl

@@ -8,9 +8,12 @@
 namespace engine::gl {
 
 std::optional<SkyPass> SkyPass::create() {
-    std::optional<Program> program = Program::build(skyShader(), currentDialect());
-    if (!program) return std::nullopt;
-    return SkyPass(std::move(*program));
+    ProgramCache programs(
+        kSkyVariantCount, [](int variant) { return skyShader(static_cast<SkyVariant>(variant)); },
+        [](const Program& program) { glUniform1i(program.uniform("uCubeMap"), 0); });
+    // The plain gradient is built at once: if it does not, the context cannot run the renderer.
+    if (!programs.use(static_cast<int>(SkyVariant::Gradient))) return std::nullopt;
+    return SkyPass(std::move(programs));
 }
 
 void SkyPass::draw(const FrameView& frame, RenderResources& resources, FrameStats& stats) {
@@ -25,17 +28,19 @@ void SkyPass::draw(const FrameView& frame, RenderResources& resources, FrameStat
     const Vec3 right = rightOf(rotation) * tanX;
     const Vec3 up = upOf(rotation) * tanY;
 
-    glUseProgram(program_.id());
-    glUniform3fv(program_.uniform("uForward"), 1, glm::value_ptr(forward));
-    glUniform3fv(program_.uniform("uRight"), 1, glm::value_ptr(right));
-    glUniform3fv(program_.uniform("uUp"), 1, glm::value_ptr(up));
-    glUniform1i(program_.uniform("uMode"), useCube ? 1 : 0);
-    glUniform3fv(program_.uniform("uTop"), 1, glm::value_ptr(sky.top));
-    glUniform3fv(program_.uniform("uHorizon"), 1, glm::value_ptr(sky.horizon));
-    glUniform3fv(program_.uniform("uBottom"), 1, glm::value_ptr(sky.bottom));
-    glUniform1f(program_.uniform("uSharpness"), sky.horizonSharpness);
-    glUniform1f(program_.uniform("uStars"), sky.stars);
-    glUniform1i(program_.uniform("uCubeMap"), 0);
+    const SkyVariant variant = useCube            ? SkyVariant::CubeMap
+                               : sky.stars > 0.0f ? SkyVariant::StarryGradient
+                                                  : SkyVariant::Gradient;
+    const Program* program = programs_.use(static_cast<int>(variant));
+    if (!program) return;
+    glUniform3fv(program->uniform("uForward"), 1, glm::value_ptr(forward));
+    glUniform3fv(program->uniform("uRight"), 1, glm::value_ptr(right));
+    glUniform3fv(program->uniform("uUp"), 1, glm::value_ptr(up));
+    glUniform3fv(program->uniform("uTop"), 1, glm::value_ptr(sky.top));
+    glUniform3fv(program->uniform("uHorizon"), 1, glm::value_ptr(sky.horizon));
+    glUniform3fv(program->uniform("uBottom"), 1, glm::value_ptr(sky.bottom));
+    glUniform1f(program->uniform("uSharpness"), sky.horizonSharpness);
+    glUniform1f(program->uniform("uStars"), sky.stars);
     if (useCube) glBindTexture(GL_TEXTURE_CUBE_MAP, cube->texture.id());
 
     glDisable(GL_CULL_FACE);

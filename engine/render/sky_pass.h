@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/render/frame_view.h"
+#include "engine/render/program_cache.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader_program.h"
 
@@ -15,8 +16,8 @@ public:
     void draw(const FrameView& frame, RenderResources& resources, FrameStats& stats);
 
 private:
-    explicit SkyPass(Program program) : program_(std::move(program)) {}
-    Program program_;
+    explicit SkyPass(ProgramCache programs) : programs_(std::move(programs)) {}
+    ProgramCache programs_;
     VertexArray empty_;  // core profiles draw only with a vertex array bound
 };
 

@@ -128,7 +128,8 @@ TEST_F(OverlayRender, HundredsOfPartsCostAHandfulOfDrawCalls) {
     EXPECT_EQ(stats.items, 300);
     EXPECT_EQ(stats.culledItems, 1);
     EXPECT_EQ(stats.triangles, triangles);
-    EXPECT_LE(stats.drawCalls, 7);  // at most 3 shadow casters' draws, 3 lit draws, the sky
+    // 3 shadow draws (one a mesh), 6 lit ones (a mesh with and without pattern), the sky.
+    EXPECT_EQ(stats.drawCalls, 10);
 }
 
 // More parts of one mesh than a draw takes: each chunk must read its own materials.
