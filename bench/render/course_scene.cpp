@@ -100,7 +100,8 @@ CourseScene buildCourse(Renderer& renderer, int partCount, int quadCount) {
 
     const TextureHandle sprite =
         renderer.createTexture(roundedSprite(64, 20), {.smooth = true, .repeat = false});
-    // HUD on the 1080 x 1920 canvas: a top bar of pills and a grid of small icons.
+    // HUD on the 1080 x 1920 canvas: a top bar of pills, then glyph-sized quads in lines of text
+    // under it and along the bottom, as counters, labels and buttons make them.
     for (int i = 0; i < quadCount; ++i) {
         UiQuad quad;
         if (i < 4) {
@@ -108,10 +109,11 @@ CourseScene buildCourse(Renderer& renderer, int partCount, int quadCount) {
                                 sprite);
         } else {
             const int k = i - 4;
-            const Vec3 colour = candy[k % 4];
-            quad = UiQuad::rect(
-                {60.0f + static_cast<float>(k % 14) * 70.0f, 60.0f + static_cast<float>(k / 14) * 70.0f},
-                {56, 56}, Vec4(colour, 0.85f), sprite);
+            const int line = k / 28;
+            const float y = line < 2 ? 1700.0f - static_cast<float>(line) * 52.0f
+                                     : 60.0f + static_cast<float>(line - 2) * 52.0f;
+            quad = UiQuad::rect({84.0f + static_cast<float>(k % 28) * 33.0f, y}, {28, 40},
+                                Vec4(candy[k % 4], 0.95f), sprite);
         }
         scene.hud.push_back(quad);
     }
