@@ -26,7 +26,7 @@ struct Options {
     int height = 960;
     int parts = 400;
     int quads = 200;
-    int shadowMap = 2048;
+    int shadowMap = 1024;
     int msaa = 0;
     bool shadows = true;
     std::string screenshot;

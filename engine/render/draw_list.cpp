@@ -57,10 +57,11 @@ void DrawList::build(Vec3 eye, const Frustum& view, const Frustum* shadowVolume)
         item.visible = view.intersects(item.bounds);
         if (!item.visible) ++culled_;
     }
+    // Near to far within a batch, so the depth test spares the shading of hidden pixels.
     const auto key = [](const Item* item) {
         return std::tuple(item->material.texture.slot, item->material.texture.generation,
-                          item->material.pattern != PatternMode::None, item->mesh.slot,
-                          item->mesh.generation);
+                          item->material.pattern != PatternMode::None, item->mesh.slot, item->mesh.generation,
+                          item->sortDepth);
     };
 
     order_.clear();

@@ -44,9 +44,9 @@ public:
     // `bounds` is the item's bounding sphere in the world, for culling.
     void add(MeshHandle mesh, const Material& material, const Mat4& model, const Sphere& bounds);
 
-    // Keeps the items inside `view` and orders them: opaque ones by texture, pattern, then mesh;
-    // transparent ones back to front from `eye`, merging neighbours that share mesh and texture.
-    // Shadow casters inside `shadowVolume` (none without one) are ordered by mesh.
+    // Keeps the items inside `view` and orders them: opaque ones by texture, pattern, mesh, then
+    // near to far from `eye`; transparent ones far to near, merging neighbours that share mesh and
+    // texture. Shadow casters inside `shadowVolume` (none without one) are ordered by mesh.
     void build(Vec3 eye, const Frustum& view, const Frustum* shadowVolume);
 
     std::size_t itemCount() const { return items_.size(); }

@@ -22,7 +22,7 @@
 namespace engine {
 
 struct RendererOptions {
-    int shadowMapSize = 2048;
+    int shadowMapSize = 1024;  // texels a side of the map over the shadowed part of the view
 };
 
 struct FrameStats {

@@ -32,7 +32,8 @@ TEST_F(DrawListTest, OpaqueItemsBatchByTextureAndMeshWhateverTheirColours) {
     for (int i = 0; i < 300; ++i) {
         const Material material{.colour = {static_cast<float>(i) / 300.0f, 0, 0, 1},
                                 .texture = i % 3 == 0 ? tiles : TextureHandle{}};
-        list.add(i % 2 ? cube : sphere, material, at({static_cast<float>(i % 50), 0, 0}), unitAt({0, 0, 0}));
+        const Vec3 position{static_cast<float>((i * 7) % 50), 0, 0};
+        list.add(i % 2 ? cube : sphere, material, at(position), unitAt(position));
     }
     list.build({0, 0, 0}, everything(), nullptr);
     // {untextured, tiles} x {cube, sphere}; the 100 untextured spheres fit one draw.
@@ -41,8 +42,9 @@ TEST_F(DrawListTest, OpaqueItemsBatchByTextureAndMeshWhateverTheirColours) {
     for (const DrawBatch& batch : list.opaque()) {
         EXPECT_EQ(batch.firstInstance, next);
         next += batch.instanceCount;
-        for (std::uint32_t k = batch.firstInstance; k < batch.firstInstance + batch.instanceCount; ++k)
-            EXPECT_EQ(list.instances()[k].model[3].y, 0.0f);
+        // Near to far within the batch.
+        for (std::uint32_t k = batch.firstInstance + 1; k < batch.firstInstance + batch.instanceCount; ++k)
+            EXPECT_LE(list.instances()[k - 1].model[3].x, list.instances()[k].model[3].x);
     }
     EXPECT_EQ(next, 300u);
     EXPECT_TRUE(list.shadowCasters().empty()) << "no shadow volume, no casters";
