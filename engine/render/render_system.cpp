@@ -1,0 +1,235 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/animator.h"
+#include "engine/render/gpu_cache.h"
+#include "engine/render/lighting.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/scene_camera.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine::render {
+namespace {
+
+template <class T>
+void addOnce(std::vector<Ref<T>>& list, T& item) {
+    for (const Ref<T>& r : list)
+        if (r.get() == &item) return;
+    list.emplace_back(&item);
+}
+
+template <class T>
+void removeFrom(std::vector<Ref<T>>& list, T& item) {
+    std::erase_if(list, [&item](const Ref<T>& r) { return r.get() == &item || !r; });
+}
+
+// Hooks may enable or disable others while a list is stepped: step a snapshot, skip what stopped.
+template <class T, class Fn>
+void forEachLive(std::vector<Ref<T>>& list, Fn&& fn) {
+    std::erase_if(list, [](const Ref<T>& r) { return !r; });
+    const std::vector<Ref<T>> snapshot = list;
+    for (const Ref<T>& r : snapshot)
+        if (T* item = r.get(); item && item->isActiveAndEnabled()) fn(*item);
+}
+
+Material toMaterial(const SurfaceMaterial& m, TextureHandle texture) {
+    Material out;
+    out.colour = m.colour;
+    out.texture = texture;
+    out.emission = m.emission;
+    out.transparent = m.transparent || m.colour.a < 1.0f;
+    out.pattern = m.pattern;
+    out.secondColour = m.secondColour;
+    out.patternScale = m.patternScale;
+    out.specular = m.specular;
+    out.castsShadow = m.castShadows;
+    return out;
+}
+
+Mat4 localMatrix(const Node& node) {
+    return glm::translate(Mat4(1), node.localPosition()) * glm::mat4_cast(node.localRotation()) *
+           glm::scale(Mat4(1), node.localScale());
+}
+
+}  // namespace
+
+struct RenderSystem::Frame {
+    struct Item {
+        const MeshRenderer* renderer;
+        Mat4 world;
+    };
+    std::vector<Item> items;
+    Camera* firstCamera = nullptr;
+    Camera* markedMain = nullptr;
+    const render::DirectionalLight* light = nullptr;
+    std::vector<const Fog*> fogs;
+
+    Camera* camera() const { return markedMain ? markedMain : firstCamera; }
+};
+
+RenderSystem::RenderSystem(Scene& scene) : scene_(scene) {}
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::setTarget(Renderer* renderer, glm::ivec2 viewport) {
+    if (renderer != renderer_) cache_.reset();
+    renderer_ = renderer;
+    viewport_ = viewport;
+    if (renderer_ && !cache_) cache_ = std::make_unique<GpuCache>(*renderer_);
+}
+
+Camera* RenderSystem::mainCamera() const {
+    Camera* first = nullptr;
+    for (Camera* camera : scene_.root().getComponentsInChildren<Camera>()) {
+        if (!camera->isActiveAndEnabled()) continue;
+        if (camera->main) return camera;
+        if (!first) first = camera;
+    }
+    return first;
+}
+
+void RenderSystem::addParticleSystem(ParticleSystem& system) {
+    addOnce(particleSystems_, system);
+}
+void RenderSystem::removeParticleSystem(ParticleSystem& system) {
+    removeFrom(particleSystems_, system);
+}
+void RenderSystem::addAnimator(Animator& animator) {
+    addOnce(animators_, animator);
+}
+void RenderSystem::removeAnimator(Animator& animator) {
+    removeFrom(animators_, animator);
+}
+
+void RenderSystem::afterUpdate(Scene& scene) {
+    const float dt = scene.time().frameDeltaTime;
+    forEachLive(animators_, [dt](Animator& a) { a.advance(dt); });
+    forEachLive(particleSystems_, [dt](ParticleSystem& p) { p.simulate(dt); });
+}
+
+void RenderSystem::collect(Node& node, const Mat4& parentWorld, Frame& frame) {
+    if (!node.activeInHierarchy()) return;
+    const Mat4 world = parentWorld * localMatrix(node);
+    for (const auto& component : node.components()) {
+        Component* c = component.get();
+        if (!c->isActiveAndEnabled()) continue;
+        if (auto* mesh = dynamic_cast<MeshRenderer*>(c)) {
+            frame.items.push_back({mesh, world});
+        } else if (auto* camera = dynamic_cast<Camera*>(c)) {
+            if (!frame.firstCamera) frame.firstCamera = camera;
+            if (camera->main && !frame.markedMain) frame.markedMain = camera;
+        } else if (auto* light = dynamic_cast<render::DirectionalLight*>(c)) {
+            if (!frame.light) frame.light = light;
+        } else if (auto* fog = dynamic_cast<Fog*>(c)) {
+            frame.fogs.push_back(fog);
+        }
+    }
+    for (const auto& child : node.children()) collect(*child, world, frame);
+}
+
+void RenderSystem::applyEnvironment(const Frame& frame) {
+    Renderer& r = *renderer_;
+    Camera* camera = frame.camera();
+    r.setCamera(camera ? camera->view() : engine::Camera{});
+
+    std::shared_ptr<const SkyBox> skyBox = camera ? camera->skyBox() : nullptr;
+    if (!skyBox) skyBox = SkyBox::preset("day");
+    Sky sky = skyBox->gradientSettings();
+    if (sky.mode == SkyMode::CubeMap) {
+        sky.cubeMap = cache_->cubeMap(skyBox);
+        if (sky.cubeMap.empty()) sky.mode = SkyMode::Gradient;
+    }
+    if (camera && camera->clearMode == ClearMode::SolidColour) {
+        sky = Sky{};
+        sky.top = sky.horizon = sky.bottom = Vec3(camera->clearColour);
+    }
+    r.setSky(sky);
+    r.setAmbient(skyBox->ambient());
+
+    engine::DirectionalLight sun;
+    if (frame.light) {
+        const render::DirectionalLight& l = *frame.light;
+        sun.direction = l.node().forward();
+        sun.colour = l.colour;
+        sun.intensity = l.intensity;
+        sun.shadows = l.shadows;
+        sun.shadowDistance = l.shadowDistance;
+        sun.shadowStrength = l.shadowStrength;
+    } else {
+        sun.intensity = 0;
+        sun.shadows = false;
+    }
+    r.setLight(sun);
+
+    const Fog* fog = nullptr;
+    for (const Fog* f : frame.fogs)
+        if (camera && &f->node() == &camera->node()) fog = f;
+    if (!fog && !frame.fogs.empty()) fog = frame.fogs.front();
+    engine::Fog settings;
+    settings.enabled = fog != nullptr;
+    if (fog) {
+        settings.colour = fog->colour;
+        settings.start = fog->start;
+        settings.end = fog->end;
+    }
+    r.setFog(settings);
+}
+
+void RenderSystem::submitUi() {
+    auto* ui = scene_.service<ui::UiSystem>();
+    if (!ui) return;
+    // UI quads come in the input system's screen pixels; mapping that screen onto the viewport
+    // keeps the canvas fitted even when the two disagree.
+    const Vec2 screen = ui->screenSize();
+    renderer_->setUiCanvas({0, screen.x, 0, screen.y});
+    for (const ui::UiQuad& quad : ui->buildDrawList()) {
+        UiQuad out;
+        out.corners = quad.corners;
+        out.uvRect = quad.uvRect;
+        out.colour = quad.colour;
+        out.texture = cache_->texture(quad.texture, {.smooth = true, .repeat = false});
+        out.clipped = quad.clipped;
+        out.clipRect = quad.clipRect;
+        renderer_->submitUiQuad(out);
+    }
+}
+
+void RenderSystem::render(Scene& scene) {
+    if (!renderer_) return;
+    Frame frame;
+    collect(scene.root(), Mat4(1), frame);
+
+    Renderer& r = *renderer_;
+    r.beginFrame(viewport_.x, viewport_.y);
+    applyEnvironment(frame);
+    Resources& resources = scene.resources();
+    for (const Frame::Item& item : frame.items) {
+        const MeshRenderer& m = *item.renderer;
+        const MeshHandle mesh = m.meshData() ? cache_->mesh(m.meshData()) : cache_->mesh(m.shape, resources);
+        if (mesh.empty()) continue;
+        const TextureHandle texture =
+            m.material.texture.empty() ? TextureHandle{} : cache_->texture(m.material.texture, resources);
+        r.submit(mesh, toMaterial(m.material, texture), item.world);
+    }
+    forEachLive(particleSystems_, [this, &r](ParticleSystem& p) {
+        if (p.particleCount() == 0) return;
+        particleScratch_.clear();
+        p.appendRenderParticles(particleScratch_);
+        r.submitParticles(particleScratch_, {.additive = p.settings.additive});
+    });
+    submitUi();
+    stats_ = r.endFrame();
+    cache_->sweep();
+}
+
+void RenderSystem::shutdown(Scene&) {
+    cache_.reset();
+    particleSystems_.clear();
+    animators_.clear();
+}
+
+}  // namespace engine::render

@@ -1,0 +1,171 @@
+#include "engine/render/sky_box.h"
+
+#include <algorithm>
+
+#include "engine/base/log.h"
+#include "engine/scene/registry.h"
+#include "engine/scene/resources.h"
+
+namespace engine::render {
+namespace {
+
+Vec3 hex(const char* text) {
+    return Vec3(*fields::toColor(Json(text)));
+}
+
+struct Mood {
+    const char* name;
+    const char* top;
+    const char* horizon;
+    const char* bottom;
+    float stars;
+    float sharpness;
+    const char* sun;
+    float sunIntensity;
+};
+
+// Sky colours of the look and feel; the bottoms are a little deeper than the horizons so the
+// world below the course does not read as fog. Game cameras look down on the course, so the
+// gradients reach their top colours soon above the horizon (sharpness above 1).
+constexpr Mood kMoods[] = {
+    {"day", "#7EC8F8", "#DDF3FF", "#B9E2FA", 0.0f, 3.0f, "#FFF8EC", 1.0f},
+    {"sunset", "#FF9A6B", "#FFE3A8", "#F7B99A", 0.0f, 2.5f, "#FFD2A1", 0.9f},
+    {"night", "#1B2A5A", "#5A4C9E", "#2A2B63", 0.8f, 2.5f, "#B8C4FF", 0.55f},
+    {"lagoon", "#3FB8E8", "#C9F6EE", "#1FC7C1", 0.0f, 3.0f, "#FFF8EC", 1.0f},
+    {"tropical", "#2FA8FF", "#FFF1C1", "#1FC7C1", 0.0f, 3.0f, "#FFF2D6", 1.05f},
+    {"storm", "#4A5A6A", "#8E9BA8", "#3B4754", 0.0f, 2.0f, "#C9D2DC", 0.6f},
+};
+
+std::optional<float> number(const Json& json, const char* key, float fallback) {
+    if (!json.contains(key)) return fallback;
+    return fields::toFloat(json[key]);
+}
+
+std::optional<Vec3> colour(const Json& json, const char* key, Vec3 fallback) {
+    if (!json.contains(key)) return fallback;
+    auto c = fields::toColor(json[key]);
+    if (!c) return std::nullopt;
+    return Vec3(*c);
+}
+
+}  // namespace
+
+std::shared_ptr<SkyBox> SkyBox::gradient(Vec3 top, Vec3 horizon, Vec3 bottom, float stars) {
+    auto sky = std::make_shared<SkyBox>();
+    sky->sky_.mode = SkyMode::Gradient;
+    sky->sky_.top = top;
+    sky->sky_.horizon = horizon;
+    sky->sky_.bottom = bottom;
+    sky->sky_.stars = std::clamp(stars, 0.0f, 1.0f);
+    return sky;
+}
+
+std::shared_ptr<SkyBox> SkyBox::cubeMap(std::array<std::shared_ptr<const ImageAsset>, 6> faces) {
+    auto sky = std::make_shared<SkyBox>();
+    sky->mode_ = SkyMode::CubeMap;
+    sky->sky_.mode = SkyMode::CubeMap;
+    sky->faces_ = std::move(faces);
+    return sky;
+}
+
+std::shared_ptr<const SkyBox> SkyBox::preset(std::string_view mood) {
+    for (const Mood& m : kMoods) {
+        if (mood != m.name) continue;
+        auto sky = gradient(hex(m.top), hex(m.horizon), hex(m.bottom), m.stars);
+        sky->sky_.horizonSharpness = m.sharpness;
+        sky->sunColour_ = hex(m.sun);
+        sky->sunIntensity_ = m.sunIntensity;
+        return sky;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> SkyBox::presetNames() {
+    std::vector<std::string> names;
+    for (const Mood& m : kMoods) names.emplace_back(m.name);
+    return names;
+}
+
+AmbientLight SkyBox::ambient() const {
+    AmbientLight light;
+    light.sky = glm::mix(sky_.top, sky_.horizon, 0.4f);
+    light.ground = glm::mix(Vec3(0.50f, 0.44f, 0.40f), sky_.bottom, 0.3f);
+    // Dark skies light the scene less: scale with the sky's brightness, within limits.
+    const float brightness = glm::dot(light.sky, Vec3(0.299f, 0.587f, 0.114f));
+    light.intensity = std::clamp(0.35f + 0.35f * brightness, 0.4f, 0.65f);
+    return light;
+}
+
+std::shared_ptr<SkyBox> SkyBox::loadFile(const std::filesystem::path& file, Resources& resources) {
+    auto text = readFile(file);
+    if (!text) return nullptr;
+    const Json json = Json::parse(*text, nullptr, false);
+    if (json.is_discarded()) {
+        log::error("sky box " + file.string() + ": not JSON");
+        return nullptr;
+    }
+    return parse(json, file.string(), resources);
+}
+
+std::shared_ptr<SkyBox> SkyBox::parse(const Json& json, const std::string& source, Resources& resources) {
+    if (!json.is_object()) {
+        log::error("sky box " + source + ": expected an object");
+        return nullptr;
+    }
+    if (json.contains("preset")) {
+        const std::string name = json["preset"].is_string() ? json["preset"].get<std::string>() : "";
+        auto preset = SkyBox::preset(name);
+        if (!preset) {
+            log::error("sky box " + source + ": unknown preset " + json["preset"].dump());
+            return nullptr;
+        }
+        return std::make_shared<SkyBox>(*preset);
+    }
+    const std::string type = json.value("type", "gradient");
+    if (type == "cubeMap") {
+        const Json& list = json.contains("faces") ? json["faces"] : Json();
+        if (!list.is_array() || list.size() != 6) {
+            log::error("sky box " + source + ": a cube map needs six face image paths");
+            return nullptr;
+        }
+        std::array<std::shared_ptr<const ImageAsset>, 6> faces;
+        for (size_t i = 0; i < 6; ++i) {
+            if (!list[i].is_string()) {
+                log::error("sky box " + source + ": face " + std::to_string(i) + " is not a path");
+                return nullptr;
+            }
+            faces[i] = resources.load<ImageAsset>(list[i].get<std::string>());
+            if (!faces[i]) return nullptr;
+            if (faces[i]->width() != faces[i]->height() || faces[i]->width() != faces[0]->width()) {
+                log::error("sky box " + source + ": cube faces must be square and of one size");
+                return nullptr;
+            }
+        }
+        auto sky = cubeMap(std::move(faces));
+        if (auto horizon = colour(json, "horizon", sky->sky_.horizon)) sky->sky_.horizon = *horizon;
+        return sky;
+    }
+    if (type != "gradient") {
+        log::error("sky box " + source + ": unknown type " + type + " (gradient or cubeMap)");
+        return nullptr;
+    }
+    const Sky defaults;
+    auto top = colour(json, "top", defaults.top);
+    auto horizon = colour(json, "horizon", defaults.horizon);
+    auto bottom = colour(json, "bottom", defaults.bottom);
+    auto sharpness = number(json, "horizonSharpness", defaults.horizonSharpness);
+    auto stars = number(json, "stars", 0.0f);
+    auto sun = colour(json, "sun", Vec3(1.0f, 0.97f, 0.92f));
+    auto sunIntensity = number(json, "sunIntensity", 1.0f);
+    if (!top || !horizon || !bottom || !sharpness || !stars || !sun || !sunIntensity) {
+        log::error("sky box " + source + ": colours must be \"#RRGGBB\" or [r, g, b], numbers numbers");
+        return nullptr;
+    }
+    auto sky = gradient(*top, *horizon, *bottom, *stars);
+    sky->sky_.horizonSharpness = std::max(*sharpness, 0.05f);
+    sky->sunColour_ = *sun;
+    sky->sunIntensity_ = std::max(*sunIntensity, 0.0f);
+    return sky;
+}
+
+}  // namespace engine::render
