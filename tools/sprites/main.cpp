@@ -109,7 +109,9 @@ int main(int argc, char** argv) {
             std::vector<NamedCanvas> named;
             for (size_t i = 0; i < set.sprites.size(); ++i)
                 named.push_back({set.sprites[i].name, &*canvases[i]});
-            written = writeCanvas(sheetFile, contactSheet(named, font, 10, 200)) && written;
+            written =
+                writeCanvas(sheetFile, contactSheet(named, font, std::min<int>(10, named.size()), 200)) &&
+                written;
         }
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -39,6 +39,13 @@ double clipCoverage(const ShapeLayer& layer, Point p) {
     return cover;
 }
 
+bool clear(const std::optional<Paint>& paint) {
+    if (!paint) return true;
+    if (paint->kind == Paint::Kind::Solid) return paint->colour.a <= 0.0;
+    return std::all_of(paint->stops.begin(), paint->stops.end(),
+                       [](const GradientStop& s) { return s.colour.a <= 0.0; });
+}
+
 bool opaque(const Paint& paint) {
     if (paint.kind == Paint::Kind::Solid) return paint.colour.a >= 1.0;
     return std::all_of(paint.stops.begin(), paint.stops.end(),
@@ -58,14 +65,17 @@ struct Drawable {
     double opacity;
 };
 
-// Soft shadow of the shape grown by `grow`: coverage blurred, shifted and tinted.
-void castShadow(Canvas& canvas, const Drawable& d, const Shadow& shadow, double grow) {
+// Soft shadow of the shape grown by `grow`, or of the band `band` wide inside that when only a
+// rim is drawn: coverage blurred, shifted and tinted.
+void castShadow(Canvas& canvas, const Drawable& d, const Shadow& shadow, double grow, double band) {
     const double reach = grow + shadow.spread;
     Mask mask(spanOf(d.bounds.grown(reach + shadow.blur * 3.0 + 2.0).shifted(shadow.offset), canvas.width(),
                      canvas.height()));
     const DistanceAt shifted = [&](Point p) { return d.distance(p - shadow.offset); };
     forPixelsNear(mask.span(), shifted, reach, [&](int x, int y, Point p) {
-        mask.at(x, y) = static_cast<float>(coverageOf(shifted(p) - reach));
+        const double dist = shifted(p);
+        const double hole = band > 0.0 ? coverageOf(dist - reach + band + 2.0 * shadow.spread) : 0.0;
+        mask.at(x, y) = static_cast<float>(std::max(0.0, coverageOf(dist - reach) - hole));
     });
     mask.blur(shadow.blur);
     const PixelSpan& s = mask.span();
@@ -111,7 +121,8 @@ void paintRegion(Canvas& canvas, const Drawable& d, double grow, const Paint& pa
 void draw(Canvas& canvas, const Drawable& d) {
     const std::optional<Outline>& outline = *d.outline;
     const double rim = outline && !outline->inside ? outline->width : 0.0;
-    if (*d.shadow) castShadow(canvas, d, **d.shadow, rim);
+    // A shape with a clear fill shows only its rim, so only the rim casts the shadow.
+    if (*d.shadow) castShadow(canvas, d, **d.shadow, rim, outline && clear(*d.fill) ? outline->width : 0.0);
     // Under an opaque fill the rim is the grown shape, so no seam shows where the two meet; under a
     // clear or see-through fill it is only the band outside the edge.
     const bool opaqueFill = *d.fill && opaque(**d.fill);
