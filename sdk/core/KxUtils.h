@@ -16,8 +16,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/net/form_encoding.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handles.h"
+#include "sdk/core/HttpRequestCallBack.h"
 #include "sdk/core/KxCommonConfig.h"
 #include "sdk/core/KxJson.h"
 #include "sdk/core/KxTool.h"
@@ -123,6 +125,9 @@ public:
     static void hideKyxCustomAd(std::int32_t location);
     // A three-second toast under the "UIPanel" node.
     static void showMsg(const std::string& msg);
+    // The HTTP routines of KxHttpRequest, started on the facade component (KxHttpRequest.cpp).
+    static void sendGetRequest(const std::string& url, HttpRequestCallBack callBack);
+    static void sendPostRequest(const std::string& url, engine::FormFields form, HttpRequestCallBack callBack);
 
     // --- native messages (component) ----------------------------------------------------------
     void rewardVideoAdCallBack(const std::string& result);

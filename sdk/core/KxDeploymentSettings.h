@@ -1,0 +1,42 @@
+#pragma once
+// Values that belong to a deployment, not to the program: the analytics server's base URL and the
+// payload cipher's password, IV and salt.
+//
+// Sources, later ones winning: the defaults, the data folder's "deployment.json", the environment
+// (ALTRIX_ANALYTICS_URL, ALTRIX_AES_PASSWORD, ALTRIX_AES_IV, ALTRIX_AES_SALT). The file:
+//     {"analytics_url": "https://collector.example/", "aes_password": "...",
+//      "aes_iv": "<Base64 of 16 bytes>", "aes_salt": "<Base64 of 16 bytes>"}
+// The cipher has no built-in secret: unset values stay empty, and the cipher refuses an empty
+// password. Secret values are never logged; the log says only whether each is set.
+//
+// The runtime calls load(dataFolder) once at start, before the SDK launches; a run that never
+// calls it reads the environment alone on first use.
+#include <filesystem>
+#include <string>
+
+#include "sdk/core/KxAESUtils.h"
+
+class KxDeploymentSettings {
+public:
+    static constexpr const char* DefaultAnalyticsUrl = "http://127.0.0.1:8780/";
+    static constexpr const char* FileName = "deployment.json";
+
+    // Reads "<dataFolder>/deployment.json" (when present) and the environment, replacing what an
+    // earlier load read.
+    static void load(const std::filesystem::path& dataFolder);
+
+    // An http or https URL ending in "/". A value that is not one (another scheme, user
+    // credentials in it, no host) is refused with a log line and the previous source's value kept.
+    static const std::string& analyticsBaseUrl();
+    static const KxAESSettings& aesSettings();
+
+    // Back to nothing loaded; the test suites call it between cases.
+    static void reset();
+
+private:
+    static void ensureLoaded();
+
+    static bool loaded_;
+    static std::string analyticsBaseUrl_;
+    static KxAESSettings aesSettings_;
+};
