@@ -17,6 +17,9 @@ inline constexpr int kLitVariantCount = 8;
 
 enum class SkyVariant { Gradient, StarryGradient, CubeMap };
 inline constexpr int kSkyVariantCount = 3;
+// The plain gradient's grid over the screen: draw 6 vertices a cell.
+inline constexpr int kSkyGridColumns = 8;
+inline constexpr int kSkyGridRows = 48;
 
 ShaderSource litShader(LitVariant variant);
 ShaderSource shadowDepthShader();

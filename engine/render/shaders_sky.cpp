@@ -1,11 +1,15 @@
+#include <string>
+#include <utility>
+
 #include "engine/render/shader_sources.h"
 
 namespace engine::gl {
 
 namespace {
 
-// One triangle that covers the screen, at the far plane; the view ray of each corner is the
-// camera's forward plus its scaled right and up, which interpolate exactly across the screen.
+// Per-pixel skies (stars, cube maps) draw one triangle that covers the screen, at the far plane;
+// the view ray of each corner is the camera's forward plus its scaled right and up, which
+// interpolate exactly across the screen.
 constexpr const char* kSkyVertex = R"(
 uniform vec3 uForward;
 uniform vec3 uRight;  // scaled by tan(fov / 2) * aspect
@@ -15,6 +19,42 @@ void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vDirection = uForward + p.x * uRight + p.y * uUp;
     gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+// The plain gradient is worked out at the corners of a grid over the screen and interpolated:
+// a full-screen pass on a software rasteriser costs per pixel, and the gradient is smooth
+// enough that the grid cannot be seen.
+constexpr const char* kGradientVertex = R"(
+uniform vec3 uForward;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform float uSharpness;
+out vec3 vColour;
+void main() {
+    int cell = gl_VertexID / 6;
+    int corner = gl_VertexID - cell * 6;  // two triangles: 0 1 2, 0 2 3 of the cell's corners
+    int k = corner == 3 ? 0 : corner == 4 ? 2 : corner == 5 ? 3 : corner;
+    vec2 offset = vec2(float(k == 1 || k == 2), float(k >= 2));
+    vec2 p = (vec2(float(cell % GRID_COLUMNS), float(cell / GRID_COLUMNS)) + offset) /
+             vec2(GRID_COLUMNS, GRID_ROWS) * 2.0 - 1.0;
+    vec3 d = normalize(uForward + p.x * uRight + p.y * uUp);
+    float k2 = 1.0 / max(uSharpness, 0.01);
+    vColour = mix(uHorizon, d.y >= 0.0 ? uTop : uBottom, pow(abs(d.y), k2));
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kGradientFragment = R"(
+in vec3 vColour;
+layout(location = 0) out vec4 fragColour;
+void main() {
+    // A touch of noise keeps wide gradients from banding in 8 bits.
+    float dither = (fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453) - 0.5) / 255.0;
+    fragColour = vec4(vColour + dither, 1.0);
 }
 )";
 
@@ -67,7 +107,8 @@ void main() {
 
 }  // namespace
 
-// Variants: STARS adds the night sky's stars to the gradient; CUBE_MAP samples six images instead.
+// Variants: the plain gradient on a grid; STARS adds the night sky's stars to a per-pixel
+// gradient; CUBE_MAP samples six images instead.
 ShaderSource skyShader(SkyVariant variant) {
     switch (variant) {
         case SkyVariant::StarryGradient:
@@ -77,7 +118,13 @@ ShaderSource skyShader(SkyVariant variant) {
         case SkyVariant::Gradient:
             break;
     }
-    return {"sky", kSkyVertex, kSkyFragment, {}};
+    std::string vertex = kGradientVertex;
+    for (const auto& [name, value] : {std::pair{std::string("GRID_COLUMNS"), kSkyGridColumns},
+                                      std::pair{std::string("GRID_ROWS"), kSkyGridRows}}) {
+        for (std::size_t at = vertex.find(name); at != std::string::npos; at = vertex.find(name))
+            vertex.replace(at, name.size(), std::to_string(value));
+    }
+    return {"sky", vertex, kGradientFragment, {}};
 }
 
 }  // namespace engine::gl

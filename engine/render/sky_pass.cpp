@@ -47,7 +47,7 @@ void SkyPass::draw(const FrameView& frame, RenderResources& resources, FrameStat
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glBindVertexArray(empty_.id());
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, variant == SkyVariant::Gradient ? 6 * kSkyGridColumns * kSkyGridRows : 3);
     ++stats.drawCalls;
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
