@@ -134,12 +134,8 @@ void registerParticleSystem(ComponentRegistry& registry) {
 }
 
 }  // namespace
-}  // namespace engine::render
-
-namespace engine {
 
 void registerRenderComponents(ComponentRegistry& registry) {
-    using namespace render;
     registerMeshRenderer(registry);
     registerCameraAndLights(registry);
     registerParticleSystem(registry);
@@ -149,4 +145,4 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .field("transition", &Animator::transition);
 }
 
-}  // namespace engine
+}  // namespace engine::render

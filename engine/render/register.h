@@ -14,9 +14,11 @@
 //     "hemisphere" | "cone" | "box"), radius, angle, boxSize, worldSpace, additive, seed};
 //   Animator {controller (a JSON asset path), speed, transition}.
 namespace engine {
-
 class ComponentRegistry;
+}
+
+namespace engine::render {
 
 void registerRenderComponents(ComponentRegistry& registry);
 
-}  // namespace engine
+}  // namespace engine::render

@@ -106,6 +106,14 @@ void RenderSystem::removeAnimator(Animator& animator) {
 }
 
 void RenderSystem::afterUpdate(Scene& scene) {
+    // Components enabled before this system was added did not find it: take them up once.
+    if (!adopted_) {
+        adopted_ = true;
+        for (ParticleSystem* p : scene.root().getComponentsInChildren<ParticleSystem>())
+            if (p->isActiveAndEnabled()) addOnce(particleSystems_, *p);
+        for (Animator* a : scene.root().getComponentsInChildren<Animator>())
+            if (a->isActiveAndEnabled()) addOnce(animators_, *a);
+    }
     const float dt = scene.time().frameDeltaTime;
     forEachLive(animators_, [dt](Animator& a) { a.advance(dt); });
     forEachLive(particleSystems_, [dt](ParticleSystem& p) { p.simulate(dt); });

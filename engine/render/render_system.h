@@ -67,6 +67,7 @@ private:
     std::vector<Ref<Animator>> animators_;
     std::vector<Particle> particleScratch_;
     FrameStats stats_;
+    bool adopted_ = false;
 };
 
 }  // namespace engine::render

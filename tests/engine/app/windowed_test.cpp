@@ -1,0 +1,69 @@
+// The windowed runner on SDL's offscreen driver: a real window and context without a display,
+// real frame deltas, and the screenshot option that ends the run.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/app/windowed.h"
+#include "engine/input/input.h"
+#include "engine/render/image.h"
+#include "engine/render/render_system.h"
+#include "engine/render/scene_camera.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+namespace {
+
+class WindowedRun : public testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        input = &scene.addService<Input>();
+        Node& camera = scene.createNode("Camera");
+        camera.addComponent<render::Camera>().setSkyBox(render::SkyBox::preset("sunset"));
+        camera.setLocalEulerAngles({-30, 0, 0});
+        path = std::filesystem::temp_directory_path() /
+               ("altrix-windowed-" + std::to_string(::getpid()) + ".png");
+    }
+    void TearDown() override { std::filesystem::remove(path); }
+
+    Scene scene;
+    Input* input = nullptr;
+    std::filesystem::path path;
+};
+
+TEST_F(WindowedRun, ScreenshotOfTheAskedFrameEndsTheRunWithSuccess) {
+    RunOptions options;
+    options.screenshot = path.string();
+    options.screenshotFrame = 5;
+    const int code = runWindowed(scene, options);
+    if (code != 0 && !std::filesystem::exists(path))
+        GTEST_SKIP() << "no window with OpenGL on SDL's offscreen driver";
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(scene.time().frameCount, 6);
+    auto image = loadImage(path.string());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 540);
+    EXPECT_EQ(image->height, 960);
+    // Looking up into the sunset sky: its top colour, #FF9A6B.
+    const glm::u8vec4 top = image->at(270, 10);
+    EXPECT_GT(top.r, 230);
+    EXPECT_LT(top.b, 150);
+    // The input system learns the drawable's size, so the canvas maps onto the window.
+    EXPECT_EQ(input->screenSize(), Vec2(540, 960));
+    EXPECT_EQ(scene.service<render::RenderSystem>()->renderer(), nullptr)
+        << "the renderer is released at the end";
+}
+
+TEST_F(WindowedRun, UntilEndsTheRunAfterRealFrames) {
+    int frames = 0;
+    const int code = runWindowed(scene, {}, [&frames] { return ++frames == 3; });
+    if (code != 0) GTEST_SKIP() << "no window with OpenGL on SDL's offscreen driver";
+    EXPECT_EQ(scene.time().frameCount, 3);
+    EXPECT_GT(scene.time().unscaledTime, 0.0) << "frames take their real delta";
+}
+
+}  // namespace
+}  // namespace engine

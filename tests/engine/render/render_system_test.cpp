@@ -1,0 +1,128 @@
+// The render system drawing scene components through a real renderer on SDL's offscreen driver.
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/input/input.h"
+#include "engine/render/lighting.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_system.h"
+#include "engine/render/scene_camera.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/ui_system.h"
+#include "render_fixture.h"
+
+namespace engine {
+namespace {
+
+class RenderSystemDraw : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        scene = std::make_unique<Scene>();
+        input = &scene->addService<Input>();
+        input->setScreenSize({kWidth, kHeight});
+        scene->addService<ui::UiSystem>(*scene);
+        system = &scene->addService<render::RenderSystem>(*scene);
+        system->setTarget(renderer_.get(), {kWidth, kHeight});
+        Node& cameraNode = scene->createNode("Camera");
+        cameraNode.setLocalPosition({0, 0, -5});
+        camera = &cameraNode.addComponent<render::Camera>();
+        camera->clearMode = render::ClearMode::SolidColour;
+        camera->clearColour = {0.1f, 0.1f, 0.1f, 1};
+    }
+    void TearDown() override {
+        if (system) system->setTarget(nullptr, {kWidth, kHeight});
+        scene.reset();
+    }
+    Image frame(float dt = 1.0f / 60) {
+        scene->frame(dt);
+        return renderer_->readPixels();
+    }
+    glm::ivec2 pixelOf(Vec3 world) const { return RenderFixture::pixelOf(camera->view(), world); }
+
+    std::unique_ptr<Scene> scene;
+    Input* input = nullptr;
+    render::RenderSystem* system = nullptr;
+    render::Camera* camera = nullptr;
+};
+
+TEST_F(RenderSystemDraw, MeshRenderersDrawAtTheirWorldPoseAndInactiveOnesDoNot) {
+    Node& parent = scene->createNode("Parent");
+    parent.setLocalPosition({1.2f, 0, 0});
+    parent.setLocalScale(Vec3(0.5f));
+    Node& child = scene->createNode("Cube", &parent);
+    child.setLocalPosition({0, 1.5f, 0});  // world (1.2, 0.75, 0)
+    auto& cube = child.addComponent<render::MeshRenderer>();
+    cube.material.colour = {1, 0.42f, 0.545f, 1};
+    cube.material.emission = {1, 0.42f, 0.545f};  // lit or not, it reads pink
+    Node& sun = scene->createNode("Sun");
+    sun.setLocalEulerAngles({50, 20, 0});
+    sun.addComponent<render::DirectionalLight>();
+
+    Image image = frame();
+    const glm::ivec2 at = pixelOf({1.2f, 0.75f, 0});
+    EXPECT_GT(image.at(at.x, at.y).r, 200);
+    EXPECT_LT(distance(rgb(image.at(2, 2)), {26, 26, 26}), 3) << "background is the clear colour";
+    EXPECT_EQ(system->lastFrame().items, 1);
+
+    parent.setActive(false);
+    image = frame();
+    EXPECT_LT(distance(rgb(image.at(at.x, at.y)), {26, 26, 26}), 3);
+    EXPECT_EQ(system->lastFrame().items, 0);
+}
+
+TEST_F(RenderSystemDraw, BurstParticlesShowUntilTheirLivesEnd) {
+    Node& node = scene->createNode("Sparks");
+    auto& sparks = node.addComponent<render::ParticleSystem>();
+    sparks.settings.rate = 0;
+    sparks.settings.looping = false;
+    sparks.settings.bursts = {{0, 40}};
+    sparks.settings.lifetime = {0.5f, 0.5f};
+    sparks.settings.speed = {0, 0};
+    sparks.settings.size = {0.6f, 0.6f};
+    sparks.settings.shape = render::EmitterShape::Point;
+    sparks.settings.startColour = sparks.settings.endColour = {1, 1, 1, 1};
+    sparks.play();
+
+    const glm::ivec2 at = pixelOf({0, 0, 0});
+    EXPECT_GT(brightness(frame().at(at.x, at.y)), 600);
+    for (int i = 0; i < 40; ++i) scene->frame(1.0f / 60);
+    EXPECT_LT(brightness(frame().at(at.x, at.y)), 100);
+}
+
+TEST_F(RenderSystemDraw, SkyBoxSwitchesAtRunTime) {
+    camera->clearMode = render::ClearMode::SkyBox;
+    camera->node().setLocalEulerAngles({-60, 0, 0});  // looking up, into the top colour
+    camera->setSkyBox(render::SkyBox::preset("day"));
+    const glm::ivec2 centre{kWidth / 2, kHeight / 2};
+    const glm::ivec3 day = rgb(frame().at(centre.x, centre.y));
+    camera->setSkyBox(render::SkyBox::preset("night"));
+    const glm::ivec3 night = rgb(frame().at(centre.x, centre.y));
+    EXPECT_LT(distance(day, {0x7E, 0xC8, 0xF8}), 25) << day.r << "," << day.g << "," << day.b;
+    EXPECT_LT(distance(night, {0x1B, 0x2A, 0x5A}), 40) << night.r << "," << night.g << "," << night.b;
+}
+
+TEST_F(RenderSystemDraw, UiImagesUploadAgainWhenTheyChange) {
+    Node& canvas = scene->createNode("Canvas");
+    canvas.addComponent<ui::Canvas>();
+    Node& panel = scene->createNode("Panel", &canvas);
+    panel.addComponent<ui::UiRect>().setSizeDelta({1080, 1920});
+    auto image = std::make_shared<ImageAsset>(4, 4, std::vector<std::uint8_t>(64, 255));
+    const std::vector<std::uint8_t> red{255, 0, 0, 255};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) image->write(x, y, 1, 1, red);
+    panel.addComponent<ui::Image>().setSprite({image, {0, 0, 0, 0}, {0, 0, 0, 0}});
+
+    EXPECT_EQ(rgb(frame().at(kWidth / 2, kHeight / 2)), glm::ivec3(255, 0, 0));
+    const std::vector<std::uint8_t> blue{0, 0, 255, 255};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) image->write(x, y, 1, 1, blue);
+    EXPECT_EQ(rgb(frame().at(kWidth / 2, kHeight / 2)), glm::ivec3(0, 0, 255));
+}
+
+}  // namespace
+}  // namespace engine
