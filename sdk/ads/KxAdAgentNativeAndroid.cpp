@@ -1,0 +1,167 @@
+#include "sdk/ads/KxAdAgentNativeAndroid.h"
+
+#include "engine/base/log.h"
+#include "engine/base/trace.h"
+#include "engine/platform/jni_text.h"
+#include "sdk/ads/KxAdManager.h"
+#include "sdk/core/AndroidJavaClassHelper.h"
+#include "sdk/core/KxConstant.h"
+#include "sdk/core/KxTimer.h"
+#include "sdk/core/KxUtils.h"
+
+std::unique_ptr<engine::NativeBridge> KxAdAgentNativeAndroid::androidJavaClass;
+
+namespace {
+
+void info(const std::string& message) {
+    KxUtils::showLog(message, KxLogType::Info);
+}
+
+nlohmann::ordered_json traceArgs(const std::vector<engine::NativeArg>& args) {
+    auto list = nlohmann::ordered_json::array();
+    for (const engine::NativeArg& arg : args)
+        std::visit([&list](const auto& value) { list.push_back(value); }, arg);
+    return list;
+}
+
+// Why the native class cannot be reached, or nothing when it can.
+std::optional<std::string> classProblem(const engine::JniEnvSource& envSource) {
+    JNIEnv* env = envSource ? envSource() : nullptr;
+    if (env == nullptr) return "没有可用的 Java 虚拟机";
+    std::string path = KxConstant::JniClassName;
+    std::replace(path.begin(), path.end(), '.', '/');
+    jclass cls = env->FindClass(path.c_str());
+    if (cls == nullptr) return engine::jni::takeException(env).value_or("类不存在");
+    env->DeleteLocalRef(cls);
+    return std::nullopt;
+}
+
+}  // namespace
+
+void KxAdAgentNativeAndroid::init() {
+    androidJavaClass.reset();
+    const engine::JniEnvSource& envSource = AndroidJavaClassHelper::envSource();
+    if (const auto problem = classProblem(envSource)) {
+        info("erro JNI类没有找到！ #msg=" + *problem);
+        return;
+    }
+    androidJavaClass = std::make_unique<engine::NativeBridge>(envSource);
+    androidJavaClass->setCallObserver([](std::string_view method,
+                                         const std::vector<engine::NativeArg>& args) {
+        engine::trace::record(
+            "native", {{"class", KxConstant::JniClassName}, {"method", method}, {"args", traceArgs(args)}});
+    });
+}
+
+void KxAdAgentNativeAndroid::callNative(std::string_view method, const std::vector<engine::NativeArg>& args) {
+    if (!androidJavaClass) return;
+    if (!androidJavaClass->callStatic(KxConstant::JniClassName, method, args))
+        engine::log::error("JNI Call Error");
+}
+
+void KxAdAgentNativeAndroid::initAdConfig() {
+    adConfigs.clear();
+    const KxJson list = KxUtils::getConfigJsonArryValue("ad_location_configs");
+    engine::log::info("ad_location_configs:" + KxUtils::getConfigStrValue("ad_location_configs", "no value"));
+    if (!KxJsonTextIsEmpty(list)) adConfigs = KxReadAdLocationConfigs(list);
+    const std::int32_t n = KxUtils::getConfigIntValue("interval_time_show_cp", -1);
+    if (n > 0) {
+        KxTimer::SetInterval(
+            static_cast<float>(n),
+            [] {
+                info("定时调用插屏广告！");
+                if (KxUtils::adManager)
+                    KxUtils::adManager->showIntersititialAd(KxAdManager::TimedInterstitialLocation);
+            },
+            -1);
+    }
+}
+
+void KxAdAgentNativeAndroid::showBannerAd(const KxAdParame& p) {
+    const KxAdConfig config = KxAdConfigFor(adConfigs, p.location);
+    info("当前位置服务器Banner的配置：" + config.ToString());
+    if (!config.show_banner_ad) {
+        info("当前位置不显示Banner！");
+        hideBannerAd();
+        return;
+    }
+    showBannerTimerTask(p.location, false);
+    if (refreshBannerTimer >= 0) KxTimer::ClearTimer(refreshBannerTimer);
+    const std::int32_t t = KxUtils::getConfigIntValue("banner_refresh_time", -1);
+    info("服务器Banner 配置：#refreshBannerTime" + std::to_string(t));
+    if (t > 0) {
+        refreshBannerTimer = KxTimer::SetInterval(
+            static_cast<float>(t),
+            [t, location = p.location] {
+                info("定时" + std::to_string(t) + "秒刷新Banner！");
+                showBannerTimerTask(location, true);
+            },
+            -1);
+    }
+}
+
+void KxAdAgentNativeAndroid::showBannerTimerTask(std::int32_t location, bool isTimerRefresh) {
+    callNative("showBanner", {KxAdParame(location, isTimerRefresh).toJson().dump()});
+}
+
+void KxAdAgentNativeAndroid::hideBannerAd() {
+    if (refreshBannerTimer >= 0) {
+        KxTimer::ClearTimer(refreshBannerTimer);
+        refreshBannerTimer = -1;
+    }
+    callNative("hideBanner", {std::string()});
+}
+
+void KxAdAgentNativeAndroid::showIntersititialAd(const KxAdParame& p) {
+    const KxAdConfig config = KxAdConfigFor(adConfigs, p.location);
+    info("当前位置服务器插屏的配置：" + config.ToString());
+    if (!config.show_intersitial_ad) {
+        info("当前位置不显示插屏！");
+        return;
+    }
+    callNative("showInterstitial");
+}
+
+void KxAdAgentNativeAndroid::showIntersititialVideoAd() {
+    callNative("showFullScreenVideo");
+}
+
+void KxAdAgentNativeAndroid::showReardVideo(const std::optional<RewardVideoCallBack>&) {
+    // The result comes back later as the native message "rewardVideoAdCallBack".
+    callNative("showVideo");
+}
+
+void KxAdAgentNativeAndroid::showNativeIcon(const KxAdParame& p) {
+    KxAdParame placed = p;
+    placed.winSizeWidth = KxScreenWidth();
+    placed.winSizeHeight = KxScreenHeight();
+    placed.parent.reset();
+    const std::string json = placed.toJson().dump();
+    callNative("showNativeIcon", {json});
+    if (refreshIconTimer >= 0) KxTimer::ClearTimer(refreshIconTimer);
+    std::int32_t t = KxUtils::getConfigIntValue("native_icon_refresh_time", 15);
+    info("服务器原生悬浮ICON 配置：#native_icon_refresh_time=" + std::to_string(t));
+    if (t <= 3) {
+        info("悬浮ICON必须大于3秒，当前默认为15秒刷新");
+        t = 15;
+    }
+    refreshIconTimer = KxTimer::SetInterval(
+        static_cast<float>(t),
+        [t, json] {
+            info("定时" + std::to_string(t) + "秒刷新ICON！");
+            callNative("showNativeIcon", {json});
+        },
+        -1);
+}
+
+void KxAdAgentNativeAndroid::hideNativeIcon() {
+    if (refreshIconTimer >= 0) {
+        KxTimer::ClearTimer(refreshIconTimer);
+        refreshIconTimer = -1;
+    }
+    callNative("hideNativeIcon");
+}
+
+void KxAdAgentNativeAndroid::showCustomAd(const KxAdParame&) {}
+
+void KxAdAgentNativeAndroid::hideCustomAd(std::int32_t) {}
