@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace tools::sprites {
@@ -44,8 +43,13 @@ float TextField::at(int x, int y) const {
 }
 
 Font::Font(const std::filesystem::path& file, int face) : face_(std::make_unique<Face>()) {
-    std::ifstream in(file, std::ios::binary);
-    data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (in) {
+        data_.resize(static_cast<size_t>(in.tellg()));
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(data_.data()), static_cast<std::streamsize>(data_.size()));
+        if (!in) data_.clear();
+    }
     const int offset = data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(data_.data(), face);
     if (offset < 0 || !stbtt_InitFont(&face_->info, data_.data(), offset))
         throw std::runtime_error("cannot read face " + std::to_string(face) + " of font " + file.string());

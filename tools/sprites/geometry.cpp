@@ -43,18 +43,19 @@ double polygonDistance(Point p, const std::vector<Point>& v) {
     return sign * std::sqrt(best);
 }
 
-double segmentDistance(Point p, Point a, Point b) {
+double segmentDistance2(Point p, Point a, Point b) {
     const Point pa = p - a, ba = b - a;
-    const double along =
-        glm::dot(ba, ba) > 0.0 ? std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0, 1.0) : 0.0;
-    return glm::length(pa - ba * along);
+    const double length2 = glm::dot(ba, ba);
+    const double along = length2 > 0.0 ? std::clamp(glm::dot(pa, ba) / length2, 0.0, 1.0) : 0.0;
+    const Point off = pa - ba * along;
+    return glm::dot(off, off);
 }
 
 double strokeDistance(Point p, const std::vector<Point>& v, bool closed, double width) {
-    double best = glm::length(p - v[0]);
-    for (size_t i = 1; i < v.size(); ++i) best = std::min(best, segmentDistance(p, v[i - 1], v[i]));
-    if (closed && v.size() > 2) best = std::min(best, segmentDistance(p, v.back(), v.front()));
-    return best - width / 2.0;
+    double best = glm::dot(p - v[0], p - v[0]);
+    for (size_t i = 1; i < v.size(); ++i) best = std::min(best, segmentDistance2(p, v[i - 1], v[i]));
+    if (closed && v.size() > 2) best = std::min(best, segmentDistance2(p, v.back(), v.front()));
+    return std::sqrt(best) - width / 2.0;
 }
 
 double localDistance(const Shape& s, Point p) {
@@ -96,20 +97,25 @@ Box localBoundsOf(const Shape& s) {
     return {};
 }
 
+Transform::Transform(double scale, double degrees, Point offset)
+    : scale_(scale),
+      degrees_(degrees),
+      offset_(offset),
+      cosine_(std::cos(radians(degrees))),
+      sine_(std::sin(radians(degrees))) {}
+
 Point Transform::apply(Point local) const {
-    const double a = radians(degrees), c = std::cos(a), s = std::sin(a);
-    const Point scaled = local * scale;
-    return Point(scaled.x * c - scaled.y * s, scaled.x * s + scaled.y * c) + offset;
+    const Point scaled = local * scale_;
+    return Point(scaled.x * cosine_ - scaled.y * sine_, scaled.x * sine_ + scaled.y * cosine_) + offset_;
 }
 
 Point Transform::invert(Point canvas) const {
-    const double a = radians(degrees), c = std::cos(a), s = std::sin(a);
-    const Point q = canvas - offset;
-    return Point(q.x * c + q.y * s, -q.x * s + q.y * c) / scale;
+    const Point q = canvas - offset_;
+    return Point(q.x * cosine_ + q.y * sine_, -q.x * sine_ + q.y * cosine_) / scale_;
 }
 
 Transform Transform::within(const Transform& outer) const {
-    return {scale * outer.scale, degrees + outer.degrees, outer.apply(offset)};
+    return {scale_ * outer.scale_, degrees_ + outer.degrees_, outer.apply(offset_)};
 }
 
 Box Box::united(const Box& other) const {
@@ -121,7 +127,7 @@ Box Box::intersected(const Box& other) const {
 }
 
 double distanceAt(const Shape& shape, Point canvas) {
-    return (localDistance(shape, shape.transform.invert(canvas)) - shape.round) * shape.transform.scale;
+    return (localDistance(shape, shape.transform.invert(canvas)) - shape.round) * shape.transform.scale();
 }
 
 Box boundsOf(const Shape& shape) {

@@ -9,16 +9,29 @@ namespace tools::sprites {
 
 using Point = glm::dvec2;
 
-// Local to canvas: uniform scale, then a turn (degrees, clockwise on screen), then a shift.
-struct Transform {
-    double scale = 1.0;
-    double degrees = 0.0;
-    Point offset{0.0, 0.0};
+// Local to canvas: uniform scale, then a turn (degrees, clockwise on screen), then a shift. The
+// turn's cosine and sine are worked out once, since every pixel of a shape goes through them.
+class Transform {
+public:
+    Transform() = default;
+    Transform(double scale, double degrees, Point offset);
+
+    double scale() const { return scale_; }
+    double degrees() const { return degrees_; }
+    const Point& offset() const { return offset_; }
+    Transform shifted(Point by) const { return {scale_, degrees_, offset_ + by}; }
 
     Point apply(Point local) const;
     Point invert(Point canvas) const;
     // This placement inside an outer one.
     Transform within(const Transform& outer) const;
+
+private:
+    double scale_ = 1.0;
+    double degrees_ = 0.0;
+    Point offset_{0.0, 0.0};
+    double cosine_ = 1.0;
+    double sine_ = 0.0;
 };
 
 struct Box {

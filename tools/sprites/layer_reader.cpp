@@ -13,9 +13,8 @@ constexpr int deepestNesting = 8;
 
 // A turn about a point of the parent frame.
 Transform turnAbout(Point around, double degrees) {
-    Transform turn{1.0, degrees, {0.0, 0.0}};
-    turn.offset = around - turn.apply(around);
-    return turn;
+    const Transform turn{1.0, degrees, {0.0, 0.0}};
+    return turn.shifted(around - turn.apply(around));
 }
 
 Shape readShape(const json& j, const Fields& f, const Transform& parent) {
@@ -105,7 +104,7 @@ ShapeLayer readShapeLayer(const json& j, const Fields& f, const Transform& paren
     readMasks("clip", layer.clips);
     readMasks("cut", layer.cuts);
     layer.opacity = f.number(j, "opacity", 1.0);
-    const double scale = layer.shape.transform.scale;
+    const double scale = layer.shape.transform.scale();
     scaleEffects(layer.outline, layer.shadow, scale);
     std::optional<Outline> none;
     scaleEffects(none, layer.innerShadow, scale);
@@ -115,7 +114,7 @@ ShapeLayer readShapeLayer(const json& j, const Fields& f, const Transform& paren
 }
 
 TextLayer readTextLayer(const json& j, const Fields& f, const Transform& parent) {
-    if (std::abs(std::remainder(parent.degrees, 360.0)) > 1e-9)
+    if (std::abs(std::remainder(parent.degrees(), 360.0)) > 1e-9)
         throw DefinitionError(f.where + " is text inside a turned group; text is only moved and scaled");
     TextLayer layer;
     layer.text = f.text(j, "text");
@@ -129,7 +128,7 @@ TextLayer readTextLayer(const json& j, const Fields& f, const Transform& parent)
     if (j.contains("shadow")) layer.shadow = f.shadow(j["shadow"], "shadow");
     layer.opacity = f.number(j, "opacity", 1.0);
     layer.transform = parent;
-    scaleEffects(layer.outline, layer.shadow, parent.scale);
+    scaleEffects(layer.outline, layer.shadow, parent.scale());
     return layer;
 }
 
@@ -147,8 +146,7 @@ void LayerReader::read(const json& layer, const Transform& parent, const std::st
     const Point around = repeat.contains("around") ? f.point(repeat, "around") : Point(0.0, 0.0);
     const Point step = repeat.contains("step") ? f.point(repeat, "step") : Point(0.0, 0.0);
     for (int k = 0; k < count; ++k) {
-        Transform copy = turnAbout(around, degrees * k);
-        copy.offset += step * static_cast<double>(k);
+        const Transform copy = turnAbout(around, degrees * k).shifted(step * static_cast<double>(k));
         readOne(layer, copy.within(parent), where, out, depth);
     }
 }
@@ -164,8 +162,8 @@ void LayerReader::readOne(const json& j, const Transform& parent, const std::str
         const auto found = groups_.find(name);
         if (found == groups_.end()) throw DefinitionError(where + " uses an unknown group \"" + name + "\"");
         const Point size = f.point(*found, "size");
-        Transform placement{f.number(j, "scale", 1.0), f.number(j, "rotate", 0.0), {0.0, 0.0}};
-        placement.offset = f.point(j, "at") - placement.apply(size / 2.0);
+        const Transform turned{f.number(j, "scale", 1.0), f.number(j, "rotate", 0.0), {0.0, 0.0}};
+        const Transform placement = turned.shifted(f.point(j, "at") - turned.apply(size / 2.0));
         const std::vector<Layer> placed = groupLayers(name, placement.within(parent), where, depth + 1);
         out.insert(out.end(), placed.begin(), placed.end());
     } else {

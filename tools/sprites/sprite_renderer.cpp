@@ -106,15 +106,27 @@ void castInnerShadow(Canvas& canvas, const Drawable& d, const Shadow& shadow) {
                   });
 }
 
-// Paints the pixels within `grow` of the shape with the coverage `cover` gives for a distance.
-template <typename Cover>
-void paintRegion(Canvas& canvas, const Drawable& d, double grow, const Paint& paint, Cover&& cover) {
+// One coat of paint: its coverage for a signed distance.
+struct Coat {
+    const Paint* paint;
+    std::function<double(double)> cover;
+};
+
+// Lays coats bottom to top over the pixels within `grow` of the shape, finding each pixel's
+// distance and clip once for all of them.
+void paintCoats(Canvas& canvas, const Drawable& d, double grow, const std::vector<Coat>& coats) {
+    if (coats.empty()) return;
     const PixelSpan span = spanOf(d.bounds.grown(grow + 1.0), canvas.width(), canvas.height());
     forPixelsNear(span, d.distance, grow, [&](int x, int y, Point p) {
-        const double c = cover(d.distance(p));
-        if (c <= 0.0) return;
-        const double clipped = c * d.clip(p);
-        if (clipped > 0.0) canvas.blend(x, y, paint.at(d.toLocal(p)), clipped * d.opacity);
+        const double dist = d.distance(p);
+        if (dist - grow > 0.5) return;
+        const double clip = d.clip(p);
+        if (clip <= 0.0) return;
+        const Point local = d.toLocal(p);
+        for (const Coat& coat : coats) {
+            const double c = coat.cover(dist) * clip;
+            if (c > 0.0) canvas.blend(x, y, coat.paint->at(local), c * d.opacity);
+        }
     });
 }
 
@@ -126,16 +138,23 @@ void draw(Canvas& canvas, const Drawable& d) {
     // Under an opaque fill the rim is the grown shape, so no seam shows where the two meet; under a
     // clear or see-through fill it is only the band outside the edge.
     const bool opaqueFill = *d.fill && opaque(**d.fill);
+    std::vector<Coat> coats;
     if (outline && !outline->inside)
-        paintRegion(canvas, d, rim, outline->paint, [&](double dist) {
-            return std::max(0.0, coverageOf(dist - rim) - (opaqueFill ? 0.0 : coverageOf(dist)));
-        });
-    if (*d.fill) paintRegion(canvas, d, 0.0, **d.fill, [](double dist) { return coverageOf(dist); });
-    if (*d.innerShadow) castInnerShadow(canvas, d, **d.innerShadow);
-    if (outline && outline->inside)
-        paintRegion(canvas, d, 0.0, outline->paint, [&](double dist) {
-            return std::max(0.0, coverageOf(dist) - coverageOf(dist + outline->width));
-        });
+        coats.push_back({&outline->paint, [rim, opaqueFill](double dist) {
+                             return std::max(0.0,
+                                             coverageOf(dist - rim) - (opaqueFill ? 0.0 : coverageOf(dist)));
+                         }});
+    if (!clear(*d.fill)) coats.push_back({&**d.fill, [](double dist) { return coverageOf(dist); }});
+    const Coat band{outline ? &outline->paint : nullptr, [&](double dist) {
+                        return std::max(0.0, coverageOf(dist) - coverageOf(dist + outline->width));
+                    }};
+    const bool insideBand = outline && outline->inside;
+    if (insideBand && !*d.innerShadow) coats.push_back(band);
+    paintCoats(canvas, d, rim, coats);
+    if (*d.innerShadow) {
+        castInnerShadow(canvas, d, **d.innerShadow);
+        if (insideBand) paintCoats(canvas, d, 0.0, {band});
+    }
 }
 
 }  // namespace
@@ -156,10 +175,10 @@ void drawShapeLayer(Canvas& canvas, const ShapeLayer& layer) {
 }
 
 void drawTextLayer(Canvas& canvas, const TextLayer& layer, const Font& font) {
-    double size = layer.size * layer.transform.scale;
-    const double bold = layer.bold * layer.transform.scale;
+    double size = layer.size * layer.transform.scale();
+    const double bold = layer.bold * layer.transform.scale();
     if (layer.maxWidth > 0.0) {
-        const double limit = layer.maxWidth * layer.transform.scale;
+        const double limit = layer.maxWidth * layer.transform.scale();
         const double width = font.widthOf(layer.text, size) + 2.0 * bold;
         if (width > limit) size *= limit / width;
     }
