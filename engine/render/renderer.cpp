@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
-#include <glm/gtc/matrix_transform.hpp>
+#include <algorithm>
+#include <cmath>
 
 #include "engine/base/log.h"
 #include "engine/render/draw_list.h"
