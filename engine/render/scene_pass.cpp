@@ -11,6 +11,7 @@ namespace engine::gl {
 namespace {
 
 constexpr GLuint kMaterialBinding = 0;
+constexpr std::size_t kMaterialBlockSize = kMaxInstancesPerDraw * sizeof(InstanceMaterial);
 
 std::size_t uniformOffsetAlignment() {
     GLint alignment = 256;
@@ -58,12 +59,14 @@ void ScenePass::uploadInstances(const DrawList& list) {
 
     // Each lit batch's materials start at an offset the uniform buffer binding accepts.
     materialData_.clear();
+    std::size_t lastOffset = 0;
     const auto place = [&](const std::vector<DrawBatch>& batches, std::vector<std::size_t>& offsets) {
         offsets.clear();
         for (const DrawBatch& batch : batches) {
             const std::size_t offset =
                 (materialData_.size() + uniformAlignment_ - 1) / uniformAlignment_ * uniformAlignment_;
             offsets.push_back(offset);
+            lastOffset = offset;
             materialData_.resize(offset + batch.instanceCount * sizeof(InstanceMaterial));
             for (std::uint32_t k = 0; k < batch.instanceCount; ++k)
                 std::memcpy(&materialData_[offset + k * sizeof(InstanceMaterial)],
@@ -72,6 +75,8 @@ void ScenePass::uploadInstances(const DrawList& list) {
     };
     place(list.opaque(), opaqueOffsets_);
     place(list.transparent(), transparentOffsets_);
+    // Every binding covers a whole block, so the buffer reaches a block past the last offset.
+    materialData_.resize(lastOffset + kMaterialBlockSize);
     glBindBuffer(GL_UNIFORM_BUFFER, materials_.id());
     glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(materialData_.size()), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(materialData_.size()),
@@ -162,7 +167,7 @@ void ScenePass::drawBatches(const std::vector<DrawBatch>& batches,
         glBindTexture(GL_TEXTURE_2D, texture);
         glBindBufferRange(GL_UNIFORM_BUFFER, kMaterialBinding, materials_.id(),
                           static_cast<GLintptr>(materialOffsets[i]),
-                          static_cast<GLsizeiptr>(batch.instanceCount * sizeof(InstanceMaterial)));
+                          static_cast<GLsizeiptr>(kMaterialBlockSize));
         glBindVertexArray(mesh->vertexArray.id());
         pointInstances(models_.id(), batch.firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
