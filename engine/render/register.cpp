@@ -134,8 +134,12 @@ void registerParticleSystem(ComponentRegistry& registry) {
 }
 
 }  // namespace
+}  // namespace engine::render
+
+namespace engine {
 
 void registerRenderComponents(ComponentRegistry& registry) {
+    using namespace render;
     registerMeshRenderer(registry);
     registerCameraAndLights(registry);
     registerParticleSystem(registry);
@@ -145,4 +149,4 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .field("transition", &Animator::transition);
 }
 
-}  // namespace engine::render
+}  // namespace engine

@@ -14,11 +14,9 @@
 //     "hemisphere" | "cone" | "box"), radius, angle, boxSize, worldSpace, additive, seed};
 //   Animator {controller (a JSON asset path), speed, transition}.
 namespace engine {
-class ComponentRegistry;
-}
 
-namespace engine::render {
+class ComponentRegistry;
 
 void registerRenderComponents(ComponentRegistry& registry);
 
-}  // namespace engine::render
+}  // namespace engine
