@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "tools/sprites/definition_parser.h"
 #include "tools/sprites/font.h"
 #include "tools/sprites/sprite_renderer.h"
@@ -202,7 +204,8 @@ std::string runTool(const std::filesystem::path& definitions, const std::filesys
 }
 
 TEST(SpriteTool, WritesSpritesAndSlicesAndRefusesBrokenDefinitions) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "altrix_sprites_tool_test";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("altrix_sprites_tool_test_" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::filesystem::path good = folder / "good.json";
