@@ -5,6 +5,7 @@
 
 #include "engine/app/options.h"
 #include "engine/app/runtime.h"
+#include "engine/app/test_scene.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/resources.h"
 #include "game/core/GameBoot.h"
@@ -26,6 +27,10 @@ int main(int argc, char** argv) {
     scene.resources().addRoot(ALTRIX_ASSET_ROOT);
     scene.resources().addRoot(ALTRIX_GENERATED_ASSET_ROOT);
 
+    if (options.scene == "test") {
+        engine::buildTestScene(scene);
+        return runtime->run();
+    }
     KxSdk::install(scene, {*engine::parsePlatform(options.platform), options.config});
     if (!game::Boot(scene)) {
         std::cerr << "altrix: the start scene cannot be loaded\n";

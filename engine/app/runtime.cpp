@@ -5,6 +5,9 @@
 
 #include "engine/anim/animation.h"
 #include "engine/app/headless.h"
+#include "engine/app/screenshot.h"
+#include "engine/app/windowed.h"
+#include "engine/render/register.h"
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
@@ -52,6 +55,7 @@ void registerEngineComponents() {
     registerPhysicsComponents(registry);
     ui::registerUiComponents(registry);
     registerAudioComponents(registry);
+    registerRenderComponents(registry);
 }
 
 Runtime::Runtime(const RunOptions& options) : options_(options), scene_(std::make_unique<Scene>()) {}
@@ -106,6 +110,8 @@ std::unique_ptr<Runtime> Runtime::create(const RunOptions& options, std::string&
 }
 
 int Runtime::run(const std::function<bool()>& until) {
+    if (!options_.headless) return runWindowed(*scene_, options_, until);
+    if (!options_.screenshot.empty()) return runHeadlessScreenshot(*scene_, options_, until);
     HeadlessLimits limits{options_.frames, options_.seconds, until};
     runHeadless(*scene_, static_cast<float>(options_.dt), limits);
     return 0;
