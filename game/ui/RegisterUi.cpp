@@ -1,0 +1,24 @@
+#include "game/ui/RegisterUi.h"
+
+#include "engine/scene/registry.h"
+#include "game/ui/CoinTweenUIPanel.h"
+#include "game/ui/GameOverUIPanel.h"
+#include "game/ui/GameUIPanel.h"
+#include "game/ui/MainUIPanel.h"
+#include "game/ui/PauseUIPanel.h"
+#include "game/ui/SetUIPanel.h"
+#include "game/ui/TipsUIPanel.h"
+
+namespace game {
+
+void registerUiPanels(engine::ComponentRegistry& registry) {
+    registry.add<MainUIPanel>("MainUIPanel");
+    registry.add<GameUIPanel>("GameUIPanel");
+    registry.add<PauseUIPanel>("PauseUIPanel");
+    registry.add<SetUIPanel>("SetUIPanel");
+    registry.add<GameOverUIPanel>("GameOverUIPanel");
+    registry.add<CoinTweenUIPanel>("CoinTweenUIPanel");
+    registry.add<TipsUIPanel>("TipsUIPanel");
+}
+
+}  // namespace game

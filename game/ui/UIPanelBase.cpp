@@ -1,0 +1,108 @@
+#include "game/ui/UIPanelBase.h"
+
+#include "engine/base/log.h"
+#include "engine/base/trace.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/button.h"
+#include "game/core/AudionSoundMgr.h"
+#include "game/core/LoadMgr.h"
+#include "game/core/LoadingUIPanel.h"
+
+namespace game {
+namespace {
+
+// The catalogue entry of a screen by its name; null for names the catalogue lacks.
+const std::string* PanelPath(const Game_UIPanel& c, const std::string& name) {
+    const std::pair<const char*, const std::string*> entries[] = {
+        {"MainUIPanel", &c.MainUIPanel},
+        {"LoadingUIPanel", &c.LoadingUIPanel},
+        {"SetUIPanel", &c.SetUIPanel},
+        {"PauseUIPanel", &c.PauseUIPanel},
+        {"OpenBoxUIPanel", &c.OpenBoxUIPanel},
+        {"UnlockUIPanel", &c.UnlockUIPanel},
+        {"GameUIPanel", &c.GameUIPanel},
+        {"GameOverUIPanel", &c.GameOverUIPanel},
+        {"AddCoinUIPanel", &c.AddCoinUIPanel},
+        {"CoinTweenUIPanel", &c.CoinTweenUIPanel},
+        {"TurntableUIPanel", &c.TurntableUIPanel},
+        {"PatternUIPanel", &c.PatternUIPanel},
+        {"ShopSkinUIPanel", &c.ShopSkinUIPanel},
+        {"TipsUIPanel", &c.TipsUIPanel},
+        {"TipsMaxPassUIPanel", &c.TipsMaxPassUIPanel},
+        {"ADUIPanel", &c.ADUIPanel},
+    };
+    for (const auto& [entry, path] : entries)
+        if (name == entry) return path;
+    return nullptr;
+}
+
+}  // namespace
+
+void UIPanelBase::onDestroy() {
+    engine::trace::record("panel", {{"action", "close"}, {"name", typeName()}});
+}
+
+engine::ui::Text* TextOf(engine::Node* node, std::string_view path) {
+    engine::Node* target = node && !path.empty() ? node->find(path) : node;
+    return target ? target->getComponent<engine::ui::Text>() : nullptr;
+}
+
+void SetText(engine::Node* node, std::string_view path, const std::string& text) {
+    if (engine::ui::Text* label = TextOf(node, path))
+        label->setText(text);
+    else
+        engine::log::error("no text at " + (node ? node->name() : std::string("?")) + "/" +
+                           std::string(path));
+}
+
+engine::ui::Image* ImageOf(engine::Node* node) {
+    return node ? node->getComponent<engine::ui::Image>() : nullptr;
+}
+
+void BindClick(engine::Node* node, std::function<void()> handler) {
+    auto* button = node ? node->getComponent<engine::ui::Button>() : nullptr;
+    if (!button) {
+        engine::log::error("no button on " + (node ? node->name() : std::string("a missing node")));
+        return;
+    }
+    button->onClick(std::move(handler));
+}
+
+void SetActive(engine::Node* node, bool on) {
+    if (node) node->setActive(on);
+}
+
+void ShowSprite(engine::Node* node, const std::string& spritePath) {
+    engine::ui::Image* image = ImageOf(node);
+    if (!image) return;
+    image->setSpritePath(spritePath);
+    image->setNativeSize();
+}
+
+engine::Node* OpenUIPanel(const std::string& panelName) {
+    return OpenUIPanel(panelName, panelName.c_str());
+}
+
+engine::Node* OpenUIPanel(const std::string& panelName, const char* behaviour) {
+    engine::Scene& scene = *engine::Scene::current();
+    const std::string* path = PanelPath(LoadMgr::Instance().game_UIPanel, panelName);
+    if (!path || path->empty()) {
+        engine::log::error("no template for " + panelName + " in the UI catalogue");
+        return nullptr;
+    }
+    return OpenPanel(scene, *path, behaviour);
+}
+
+void PlaySound(std::string_view clipName, float volume) {
+    AudionSoundMgr::Instance().Play_Sound(AudionSoundMgr::LoadClip(clipName), false, volume);
+}
+
+void PlayClick() {
+    PlaySound("uiClick", 1);
+}
+
+void PlayBgMusic() {
+    AudionSoundMgr::Instance().Play_Music(AudionSoundMgr::LoadClip("BgMusic"), true);
+}
+
+}  // namespace game

@@ -1,0 +1,52 @@
+#pragma once
+// What every screen of the game shares: the close record in the trace when its node goes, the
+// lookups of its texts, images and buttons by path, opening other screens from the UI catalogue
+// and the click sound.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/scene/component.h"
+#include "engine/scene/node.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace game {
+
+class UIPanelBase : public engine::Component {
+public:
+    void onDestroy() override;
+
+protected:
+    engine::Node* Find(std::string_view path) const { return node().find(path); }
+    // Closing a screen: its node goes at the end of the frame.
+    void Close() { node().destroy(); }
+};
+
+// The text on a node, or on its child at a path ("" is the node itself); null when absent.
+engine::ui::Text* TextOf(engine::Node* node, std::string_view path = {});
+void SetText(engine::Node* node, std::string_view path, const std::string& text);
+engine::ui::Image* ImageOf(engine::Node* node);
+// Binds a click handler to the button on a node; logs when there is none.
+void BindClick(engine::Node* node, std::function<void()> handler);
+void SetActive(engine::Node* node, bool on);
+// Shows a sprite of the image catalogue on the image of a node, at the sprite's pixel size.
+void ShowSprite(engine::Node* node, const std::string& spritePath);
+
+// Opens the screen of the UI catalogue with that name under "UIPanel" with the behaviour of the
+// same name (or another behaviour); null when its template is missing.
+engine::Node* OpenUIPanel(const std::string& panelName);
+engine::Node* OpenUIPanel(const std::string& panelName, const char* behaviour);
+template <class T>
+T* OpenUIPanelAs(const std::string& panelName) {
+    engine::Node* panel = OpenUIPanel(panelName);
+    return panel ? panel->getComponent<T>() : nullptr;
+}
+
+// Plays a clip of the sound catalogue once.
+void PlaySound(std::string_view clipName, float volume);
+// The button click: "uiClick" once at volume 1.
+void PlayClick();
+void PlayBgMusic();
+
+}  // namespace game

@@ -1,0 +1,164 @@
+// The main screen: level path and key row, starting a run by touching empty screen, the unlock
+// prompt condition and the game-switch lock.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/input/input.h"
+#include "engine/input/script.h"
+#include "engine/ui/text.h"
+#include "game/core/Common.h"
+#include "game/core/GameRoot_Taye.h"
+#include "game/core/PlayerPrefsMgr.h"
+#include "tests/game/ui/ui_flow.h"
+
+using namespace uitest;
+
+namespace {
+
+const std::string kMain = "UIPanel/MainUIPanel(Clone)";
+
+std::string textAt(engine::Node* node) {
+    auto* text = node ? node->getComponent<engine::ui::Text>() : nullptr;
+    return text ? text->text() : "<no text>";
+}
+
+class MainScreen : public UiFlow {
+protected:
+    // The dialogs the main screen hands over to belong to other screens; stand-ins mark their opening.
+    void SetUp() override {
+        UiFlow::SetUp();
+        for (const char* dialog : {"UnlockUIPanel", "PatternUIPanel"}) {
+            const auto file = assets / "UI" / (std::string(dialog) + ".json");
+            std::filesystem::create_directories(file.parent_path());
+            std::ofstream(file) << R"({"name": ")" << dialog << R"(", "components": [{"type": "UiRect"}]})";
+        }
+    }
+    engine::Node* main() { return find(kMain); }
+    // A touch held on a canvas point (top-left origin) for a few frames.
+    void touch(engine::Vec2 canvasPoint) {
+        auto& input = *scene().service<engine::Input>();
+        input.press(engine::InputScript::toScreen(canvasPoint, input.screenSize()));
+        frames(3);
+        input.release();
+        frames(2);
+    }
+};
+
+struct PathCase {
+    int gamePass;
+    const char* shown[3];
+    bool marker;
+};
+
+class LevelPath : public MainScreen, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(LevelPath, ShowsTheCurrentLevelAndTheTwoAfterIt) {
+    const PathCase& c = GetParam();
+    boot({"GamePass=" + std::to_string(c.gamePass)});
+    engine::Node* path = find(kMain + "/Root_Pass");
+    ASSERT_NE(path, nullptr);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(textAt(path->find("#" + std::to_string(i + 1) + "/#0")), c.shown[i]);
+    EXPECT_EQ(path->child(0)->activeSelf(), c.marker) << "the marker before the current level";
+}
+
+INSTANTIATE_TEST_SUITE_P(MainScreen, LevelPath,
+                         ::testing::Values(PathCase{1, {"1", "2", "3"}, false},
+                                           PathCase{7, {"7", "8", "9"}, true}));
+
+TEST_F(MainScreen, KeySlotsLightFromTheLeftForTheKeysHeld) {
+    for (int keys = 0; keys <= 3; ++keys) {
+        boot({"GameKey=" + std::to_string(keys)});
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(find(kMain + "/Root_Key/#" + std::to_string(i) + "/#0")->activeSelf(), i < keys)
+                << keys << " keys, slot " << i;
+    }
+}
+
+TEST_F(MainScreen, ATouchOnEmptyScreenStartsExactlyOneRun) {
+    boot();
+    touch({540, 1100});
+    touch({540, 1100});
+    EXPECT_TRUE(game::Common::isGame);
+    EXPECT_EQ(main(), nullptr) << "the main screen hands over to the HUD";
+    EXPECT_NE(find("UIPanel/GameUIPanel"), nullptr) << "the HUD is named for the screens that look for it";
+
+    const auto trace = finish();
+    EXPECT_EQ(recordsOf(trace, "event", "name", "addLevelReset").size(), 1u);
+    EXPECT_EQ(panels(trace, "open"), (std::vector<std::string>{"MainUIPanel", "GameUIPanel"}));
+    EXPECT_EQ(panels(trace, "close"), (std::vector<std::string>{"MainUIPanel"}));
+    EXPECT_TRUE(logged(trace, "玩家点击,进入第一关")) << "the first-start milestone at level 1";
+}
+
+TEST_F(MainScreen, TouchesOnButtonsAndCountersNeverStartARun) {
+    boot();
+    touch({540 + 330 + 8, 960 - 868});  // the coin counter's number
+    touch({540 - 420, 960 - 460});      // the settings button
+    EXPECT_FALSE(game::Common::isGame);
+    const auto trace = finish();
+    EXPECT_TRUE(recordsOf(trace, "event", "name", "addLevelReset").empty());
+    EXPECT_EQ(panels(trace, "open"), (std::vector<std::string>{"MainUIPanel", "SetUIPanel"}))
+        << "the settings button did its own job";
+}
+
+struct UnlockCase {
+    int gamePass;
+    int tishi;
+    bool prompt;
+};
+
+class UnlockPrompt : public MainScreen, public ::testing::WithParamInterface<UnlockCase> {};
+
+// Unlocklevel is 10 by default: the prompt belongs to the first main screen at level 11.
+TEST_P(UnlockPrompt, ComesOnceTheSkyCounterIsOnePastTheUnlockLevel) {
+    const UnlockCase& c = GetParam();
+    boot({"GamePass=" + std::to_string(c.gamePass), "IS_Tishi=" + std::to_string(c.tishi)});
+    ASSERT_EQ(game::GameRoot_Taye::Unlocklevel, 10);
+    frames(2);
+    EXPECT_EQ(main() == nullptr, c.prompt);
+    const auto opened = panels(finish(), "open");
+    const bool prompted = std::find(opened.begin(), opened.end(), "UnlockUIPanel") != opened.end();
+    EXPECT_EQ(prompted, c.prompt);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainScreen, UnlockPrompt,
+                         ::testing::Values(UnlockCase{11, 1, true}, UnlockCase{10, 1, false},
+                                           UnlockCase{12, 1, false}, UnlockCase{11, 0, false}));
+
+struct LockCase {
+    int gamePass;
+    bool locked;
+};
+
+class GameSwitchLock : public MainScreen, public ::testing::WithParamInterface<LockCase> {};
+
+TEST_P(GameSwitchLock, ShowsTheLevelToPassWhileTheWaterCourseIsLocked) {
+    const LockCase& c = GetParam();
+    boot({"GamePass=" + std::to_string(c.gamePass), "IS_Tishi=0"});
+    engine::Node* pattern = find(kMain + "/Pattern_But");
+    ASSERT_NE(pattern, nullptr);
+    EXPECT_EQ(pattern->child(0)->activeSelf(), c.locked);
+    EXPECT_EQ(pattern->child(1)->activeSelf(), c.locked);
+    if (c.locked) {
+        EXPECT_EQ(textAt(pattern->find("#1/#0")), "10");
+    }
+
+    click(kMain + "/Pattern_But/#2");
+    frames(2);
+    const bool mainOpen = main() != nullptr;
+    EXPECT_EQ(mainOpen, !c.locked) << "a locked switch hands over to its notice; an open one stays";
+    if (!c.locked) {
+        EXPECT_TRUE(game::GameRoot_Taye::Is(game::GameName::Marivo));
+        EXPECT_FALSE(find(kMain + "/Root_Key")->activeSelf()) << "the water course has no keys";
+        EXPECT_EQ(textAt(find(kMain + "/Root_Pass/#1/#0")), "1") << "the water course's own level";
+    }
+    const auto opened = panels(finish(), "open");
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), "PatternUIPanel"), c.locked ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainScreen, GameSwitchLock,
+                         ::testing::Values(LockCase{10, true}, LockCase{11, false}));
+
+}  // namespace
