@@ -1,6 +1,8 @@
 // The HUD (lives, level report, pick-up flights) and the pause panel over it.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/input/input.h"
 #include "engine/input/script.h"
 #include "engine/scene/resources.h"
@@ -22,8 +24,12 @@ class Hud : public UiFlow {
 protected:
     void SetUp() override {
         UiFlow::SetUp();
-        writeSprite(assets, "Sprites/Ball_Image0", 0xFF3355FF);
-        writeSprite(assets, "Sprites/Ball_Image1", 0x33AAFFFF);
+        // Pictures of their own for the skins of the image catalogue and for the empty slot.
+        std::ifstream catalogue(std::string(ALTRIX_SOURCE_DIR) + "/assets/GameObj/Game_Image.json");
+        skins = Json::parse(catalogue)["Ball_Image"].get<std::vector<std::string>>();
+        ASSERT_GE(skins.size(), 2u);
+        writeSprite(assets, skins[0], 0xFF3355FF);
+        writeSprite(assets, skins[1], 0x33AAFFFF);
         writeSprite(assets, "Sprites/Life_Empty", 0x888888FF);
     }
     // Starts a run from the main screen as the player does.
@@ -37,6 +43,8 @@ protected:
     std::shared_ptr<const engine::ImageAsset> picture(const std::string& path) {
         return scene().resources().load<engine::ImageAsset>(path);
     }
+    std::vector<std::string> skins;
+
     int livesShown(const std::string& skinPicture) {
         int full = 0;
         for (int i = 0; i < 5; ++i) {
@@ -58,7 +66,7 @@ TEST_F(Hud, ShowsTheLivesWithTheBallSkinOnItsFirstFrame) {
         boot({"Hp=" + std::to_string(hp), "NowPlayerBallSkin=1"});
         startRun();
         frames(1);
-        EXPECT_EQ(livesShown("Sprites/Ball_Image1"), hp) << "Hp " << hp;
+        EXPECT_EQ(livesShown(skins[1]), hp) << "Hp " << hp;
     }
 }
 
@@ -66,10 +74,10 @@ TEST_F(Hud, RedrawsTheLivesOnEveryLifeChange) {
     boot();
     startRun();
     frames(1);
-    ASSERT_EQ(livesShown("Sprites/Ball_Image0"), 5);
+    ASSERT_EQ(livesShown(skins[0]), 5);
     game::PlayerPrefsMgr::Instance().Hp = 2;
     game::EventMgr::Instance().Emit("updateResetBall");
-    EXPECT_EQ(livesShown("Sprites/Ball_Image0"), 2);
+    EXPECT_EQ(livesShown(skins[0]), 2);
 }
 
 TEST_F(Hud, ReportsLevelsBeyondTheLastPieceAboveTenThousand) {
