@@ -1,0 +1,99 @@
+#pragma once
+// The sky-course controller on the sky game root. It keeps two numbered level pieces alive, the
+// current one and the next; the ball starts at the current piece's start point and wins by
+// touching the next piece's start-gate floor, after which the pieces advance by one. It places
+// ball and camera, arms checkpoints and set pieces at a level start, and runs the death,
+// respawn, win and restart sequences and the skin and sky-box previews of the main screen.
+#include <memory>
+#include <string>
+
+#include "engine/anim/routine.h"
+#include "engine/anim/tween.h"
+#include "engine/base/math.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handles.h"
+#include "engine/scene/value.h"
+
+namespace engine {
+class Template;
+}
+
+namespace game {
+
+class Player_Ball;
+
+class Game_Scene : public engine::Component {
+public:
+    using Vec3 = engine::Vec3;
+
+    engine::NodeRef CameraRoot;
+    engine::NodeRef _camera;
+    engine::NodeRef _levelRoot;
+    engine::NodeRef _playerRoot;
+    engine::NodeRef _playerBall;
+    engine::NodeRef _deadCollider;
+    engine::NodeRef Mecha_Gaoda;
+    engine::NodeRef AircraftCarrier_;
+
+    engine::NodeRef _followBall;
+    engine::NodeRef _lastLevel, _curLevel, _nextLevel;
+    engine::NodeRef _startObj;
+    engine::NodeRef _endObj;
+    engine::NodeRef _Camerapoint;
+    Vec3 _ballStartPos{0};
+    Vec3 _ballStartRot{0};
+    Vec3 cameraStartPos{0, 1.5f, -3.5f};
+    Vec3 cameraStartRot{0, 0, 0};
+    Vec3 cameraSkyBoxPos{0, 8, -16};
+    Vec3 cameraBallRot{0, 70, 0};
+    bool isUpdateSky = false;
+    bool isUpdateBall = false;
+    engine::NodeRef GameWin_Effect;
+    engine::NodeRef Ball_Effect;
+    engine::NodeRef skipPass;
+    engine::Tween BallTween;
+
+    // Event handlers.
+    void updateSkyBox(const std::string& event_name, const engine::Value& udata);
+    void updateBall(const std::string& event_name, const engine::Value& udata);
+    void addLevelReset(const std::string& event_name, const engine::Value& udata);
+    void ballDie(const std::string& event_name, const engine::Value& udata);
+    void gameRestarte(const std::string& event_name, const engine::Value& udata);
+    void gameWin(const std::string& event_name, const engine::Value& udata);
+    void WinRotate(const std::string& event_name, const engine::Value& udata);
+
+    void createLevel();
+    void updatePos();
+    void createBall();
+    void resetBallPos();
+    void resetCameraPos();
+    void FindDuiXiang();
+    void Btn_Pass();
+    void Skip_Pass(int gamepass);
+    // The level-jump field's text: a decimal integer jumps there; anything else is logged and ignored.
+    void Skip_Pass_Text(const std::string& text);
+
+    // The ball's behaviour (null before createBall()).
+    Player_Ball* ball() const;
+    // The follow node "Ball" under "PlayerRoot".
+    engine::Node* followNode() const;
+
+    void onCreate() override;
+    void onStart() override;
+    void onUpdate() override;
+    void onDestroy() override;
+
+private:
+    engine::Node* instantiatePiece(int pieceNumber);
+    engine::Node* instantiateSkin(int skinIndex, engine::Node& parent);
+    void bindBallModel();
+    void lifeStep();
+    engine::Routine RespawnDelay();
+    void winFlightEnded();
+    void openResultScreen(bool IsWin);
+    void previewCamera(Vec3 cameraLocalPos, Vec3 rigEuler, bool* turningFlag);
+    void setSkyBox(int index);
+    engine::Node* levelStartPoint(const engine::NodeRef& level) const;
+};
+
+}  // namespace game
