@@ -129,19 +129,19 @@ CourseScene buildCourse(Renderer& renderer, int partCount, int quadCount) {
     return scene;
 }
 
-Camera courseCamera(float t) {
+Camera courseCamera(float t, float farPlane) {
     const float z = 6.0f + t * 4.0f;
     Camera camera;
     camera.position = pathAt(z) + Vec3{0, 5.5f, -9};
     camera.rotation = lookRotation(pathAt(z + 10) + Vec3{0, 0.5f, 0} - camera.position);
     camera.fieldOfView = 60;
     camera.nearPlane = 0.3f;
-    camera.farPlane = 400;
+    camera.farPlane = farPlane;
     return camera;
 }
 
-void submitCourse(Renderer& renderer, const CourseScene& scene, float t) {
-    renderer.setCamera(courseCamera(t));
+void submitCourse(Renderer& renderer, const CourseScene& scene, float t, float farPlane) {
+    renderer.setCamera(courseCamera(t, farPlane));
     renderer.setLight(scene.sun);
     renderer.setSky(scene.sky);
     renderer.setFog(scene.fog);

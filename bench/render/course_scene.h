@@ -23,8 +23,8 @@ struct CourseScene {
 
 // Builds `partCount` parts (cubes, cylinders, spheres) and `quadCount` UI quads.
 CourseScene buildCourse(engine::Renderer& renderer, int partCount, int quadCount);
-// Camera following the course at time t (seconds).
-engine::Camera courseCamera(float t);
-void submitCourse(engine::Renderer& renderer, const CourseScene& scene, float t);
+// Camera following the course at time t (seconds), seeing `farPlane` metres far.
+engine::Camera courseCamera(float t, float farPlane);
+void submitCourse(engine::Renderer& renderer, const CourseScene& scene, float t, float farPlane);
 
 }  // namespace bench

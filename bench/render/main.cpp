@@ -3,7 +3,7 @@
 // unless SDL_VIDEODRIVER says otherwise. Prints the median and 90th percentile frame time over
 // the measured frames, the frame rate the median allows and the draw calls of a frame.
 //   bench_render [--width N] [--height N] [--frames N] [--parts N] [--quads N] [--shadow-map N] [--msaa N]
-//   [--shadows on|off]
+//   [--shadows on|off] [--far METRES]
 //                [--screenshot FILE]
 #include <epoxy/gl.h>
 
@@ -29,6 +29,7 @@ struct Options {
     int shadowMap = 1024;
     int msaa = 0;
     bool shadows = true;
+    float farPlane = 400;  // the whole course; the fog hides it from 160 m on
     std::string screenshot;
 };
 
@@ -53,6 +54,10 @@ Options parse(int argc, char** argv) {
             options.msaa = std::max(0, std::atoi(value.c_str()));
         else if (name == "--screenshot")
             options.screenshot = value;
+        else if (name == "--shadows")
+            options.shadows = value != "off";
+        else if (name == "--far")
+            options.farPlane = std::max(1.0f, static_cast<float>(std::atof(value.c_str())));
         else
             std::fprintf(stderr, "bench_render: unknown option %s ignored\n", name.c_str());
     }
@@ -86,7 +91,7 @@ int main(int argc, char** argv) {
     for (int frame = 0; frame < kWarmUp + options.frames; ++frame) {
         const auto start = std::chrono::steady_clock::now();
         renderer->beginFrame(width, height);
-        bench::submitCourse(*renderer, scene, static_cast<float>(frame) / 60.0f);
+        bench::submitCourse(*renderer, scene, static_cast<float>(frame) / 60.0f, options.farPlane);
         stats = renderer->endFrame();
         glFinish();  // software GL works lazily: count the rasterising too
         context->swapBuffers();
@@ -99,9 +104,11 @@ int main(int argc, char** argv) {
     const double median = milliseconds[milliseconds.size() / 2];
     const double p90 = milliseconds[milliseconds.size() * 9 / 10];
     std::printf("renderer %s\n", context->description().c_str());
-    std::printf("frame %dx%d, %d parts, %d ui quads, shadows %s, shadow map %d, msaa %d, %d frames\n", width,
-                height, options.parts, options.quads, options.shadows ? "on" : "off", options.shadowMap,
-                options.msaa, options.frames);
+    std::printf(
+        "frame %dx%d, %d parts, %d ui quads, shadows %s, shadow map %d, msaa %d, far plane %.0f m, %d "
+        "frames\n",
+        width, height, options.parts, options.quads, options.shadows ? "on" : "off", options.shadowMap,
+        options.msaa, options.farPlane, options.frames);
     std::printf("frame time median %.2f ms (%.0f fps), p90 %.2f ms\n", median, 1000.0 / median, p90);
     std::printf("draw calls %d, triangles %d, parts drawn %d\n", stats.drawCalls, stats.triangles,
                 stats.items);
