@@ -9,6 +9,8 @@
 #include "engine/platform/platform.h"
 #include "engine/scene/resources.h"
 #include "game/core/GameBoot.h"
+#include "sdk/analytics/KxGameAnalytics.h"
+#include "sdk/core/KxDeploymentSettings.h"
 #include "sdk/core/KxSdk.h"
 
 int main(int argc, char** argv) {
@@ -32,6 +34,8 @@ int main(int argc, char** argv) {
         return runtime->run();
     }
     KxSdk::install(scene, {*engine::parsePlatform(options.platform), options.config});
+    KxDeploymentSettings::load(runtime->dataFolder());
+    KxGameAnalytics::install();
     if (!game::Boot(scene)) {
         std::cerr << "altrix: the start scene cannot be loaded\n";
         return 3;

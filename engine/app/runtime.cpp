@@ -28,8 +28,7 @@ namespace engine {
 
 namespace {
 
-// The player's data folder: --data-dir, else the XDG data home.
-std::filesystem::path dataFolder(const RunOptions& options) {
+std::filesystem::path dataFolderOf(const RunOptions& options) {
     if (!options.dataDir.empty()) return options.dataDir;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "altrix";
     if (const char* home = std::getenv("HOME"); home && *home)
@@ -103,11 +102,13 @@ std::unique_ptr<Runtime> Runtime::create(const RunOptions& options, std::string&
     addAnimationServices(scene);
     scene.addService<PhysicsWorld>();
     scene.addService<Audio>(options.headless ? AudioBackendKind::Recording : AudioBackendKind::Device);
-    auto& settings = scene.addService<StoredSettings>(dataFolder(options) / "settings.db");
+    auto& settings = scene.addService<StoredSettings>(rt->dataFolder() / "settings.db");
     for (const auto& text : options.sets) applyAssignment(settings.store(), *parseAssignment(text));
     settings.store().commit();
     return rt;
 }
+
+std::filesystem::path Runtime::dataFolder() const { return dataFolderOf(options_); }
 
 int Runtime::run(const std::function<bool()>& until) {
     if (!options_.headless) return runWindowed(*scene_, options_, until);

@@ -1,6 +1,7 @@
 #pragma once
 // One run of the engine: the scene with every engine system installed in frame order, the
 // trace, the clocks and the scripted input, then the headless or windowed loop.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,8 @@ public:
 
     Scene& scene() { return *scene_; }
     const RunOptions& options() const { return options_; }
+    // The player's data folder: --data-dir, else the XDG data home.
+    std::filesystem::path dataFolder() const;
 
     // Runs the loop until the options' limits (headless) or quit (windowed), or `until` holds.
     // Returns the process exit code.

@@ -1,7 +1,7 @@
 #include "game/core/Analytics.h"
 
-#include "engine/base/log.h"
+#include "sdk/analytics/KxGameAnalytics.h"
 
 namespace game::Analytics {
-void EventWithName(const std::string& eventName) { engine::log::info("[RbAnalytics] --- EventWithName: " + eventName); }
+void EventWithName(const std::string& eventName) { KxGameAnalytics::EventWithName(eventName); }
 }  // namespace game::Analytics

@@ -1,6 +1,5 @@
 #pragma once
-// The game's custom analytics events. Until the SDK's analytics client is wired in, events are
-// written to the log.
+// The game's custom analytics events, reported through the SDK's analytics client.
 #include <string>
 
 namespace game::Analytics {
