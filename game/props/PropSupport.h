@@ -1,0 +1,21 @@
+#pragma once
+// What every course prop shares: recognising the ball and playing the catalogue's sound clips
+// on the audio manager's effect slots.
+#include <cstdint>
+#include <string_view>
+
+#include "engine/scene/contact.h"
+#include "engine/scene/node.h"
+
+namespace game {
+
+// The other party of a trigger or contact is the player ball (its node is tagged "PlayerBall").
+inline bool IsPlayerBall(const engine::Contact& contact) {
+    return contact.other && contact.other->compareTag("PlayerBall");
+}
+
+// Plays a clip of the sound catalogue at volume 1 and returns the effect slot it took.
+int32_t PlayClip(std::string_view clipName, bool loop = false);
+void StopClip(int32_t slot);
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#include "game/props/Register.h"
+
+#include "engine/scene/registry.h"
+#include "game/props/Checkpoints.h"
+#include "game/props/CourseMarkers.h"
+#include "game/props/Pickups.h"
+#include "game/props/RollingProps.h"
+#include "game/props/TimedHazards.h"
+
+namespace game {
+
+void registerPropComponents(engine::ComponentRegistry& registry) {
+    registry.add<Axe>("Axe").field("times", &Axe::times).field("_times", &Axe::_times);
+    registry.add<Blade>("Blade").field("IsSun", &Blade::IsSun).field("Speed", &Blade::Speed);
+    registry.add<Knife>("Knife").field("speed", &Knife::speed);
+    registry.add<Laser>("Laser").field("Speed", &Laser::Speed);
+    registry.add<ElectricShock>("ElectricShock")
+        .field("times", &ElectricShock::times)
+        .field("times_", &ElectricShock::times_);
+    registry.add<NailProp>("NailProp")
+        .field("times", &NailProp::times)
+        .field("_times", &NailProp::_times)
+        .field("Speettimes", &NailProp::Speettimes)
+        .field("MoveType", &NailProp::MoveType);
+    registry.add<Hydropress>("Hydropress").field("JiaYa_1", &Hydropress::JiaYa_1);
+    registry.add<Hammer>("Hammer")
+        .field("Speed", &Hammer::Speed)
+        .field("MaxRota", &Hammer::MaxRota)
+        .field("IsRevolution", &Hammer::IsRevolution);
+    registry.add<Spin>("Spin")
+        .field("times", &Spin::times)
+        .field("times_", &Spin::times_)
+        .field("_times", &Spin::_times);
+
+    registry.add<StoneQiu>("StoneQiu")
+        .field("qius", &StoneQiu::qius)
+        .field("times", &StoneQiu::times)
+        .field("_times", &StoneQiu::_times);
+    registry.add<TieQiu>("TieQiu");
+    registry.add<Box>("Box");
+    registry.add<Tong>("Tong");
+
+    registry.add<GoldCoin>("GoldCoin").field<float>("Speed", &GoldCoin::Speed);
+    registry.add<Key>("Key").field<float>("Speed", &Key::Speed);
+    registry.add<ResetBall>("ResetBall").field("speed", &ResetBall::speed);
+    registry.add<Resurgence>("Resurgence");
+    registry.add<BallConversion>("BallConversion")
+        .field("ballType", &BallConversion::ballType)
+        .field("speed", &BallConversion::speed);
+    registry.add<TestEvent>("TestEvent");
+    registry.add<TextDie>("TextDie");
+}
+
+}  // namespace game
