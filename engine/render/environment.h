@@ -11,7 +11,7 @@ struct DirectionalLight {
     Vec3 colour{1.0f, 0.97f, 0.92f};
     float intensity = 1.0f;
     bool shadows = true;
-    float shadowDistance = 40.0f;  // metres in front of the camera that receive shadows
+    float shadowDistance = 30.0f;  // metres in front of the camera that receive shadows
     float shadowStrength = 0.6f;   // 1 takes all of the sun's light away in shadow
 };
 
