@@ -147,9 +147,9 @@ uniform mat4 uLightViewProjection;
 void main() { gl_Position = uLightViewProjection * (aModel * vec4(aPosition, 1.0)); }
 )";
 
+// Depth only: no colour leaves the shader, so the rasteriser can skip shading altogether.
 constexpr const char* kShadowFragment = R"(
-layout(location = 0) out vec4 fragColour;
-void main() { fragColour = vec4(1.0); }
+void main() {}
 )";
 
 }  // namespace
