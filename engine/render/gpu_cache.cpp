@@ -18,8 +18,7 @@ GpuCache::~GpuCache() {
 }
 
 MeshHandle GpuCache::mesh(const MeshShape& shape, Resources& resources) {
-    const std::string key = shape.key();
-    if (auto it = shapes_.find(key); it != shapes_.end()) return it->second;
+    if (auto it = shapes_.find(shape); it != shapes_.end()) return it->second;
     std::optional<MeshData> data = shape.buildPrimitive();
     if (!data) {
         if (auto file = resources.locate(shape.mesh, {".amesh"}))
@@ -29,7 +28,7 @@ MeshHandle GpuCache::mesh(const MeshShape& shape, Resources& resources) {
     }
     // A failure is kept too (as an empty handle), so it is reported once, not every frame.
     MeshHandle handle = data ? renderer_.createMesh(*data) : MeshHandle{};
-    shapes_[key] = handle;
+    shapes_.emplace(shape, handle);
     return handle;
 }
 

@@ -56,8 +56,12 @@ private:
         TextureHandle texture;
     };
 
+    struct ShapeHash {
+        std::size_t operator()(const MeshShape& shape) const { return shape.hash(); }
+    };
+
     Renderer& renderer_;
-    std::unordered_map<std::string, MeshHandle> shapes_;
+    std::unordered_map<MeshShape, MeshHandle, ShapeHash> shapes_;
     std::unordered_map<const MeshData*, DataEntry> data_;
     std::unordered_map<std::uint64_t, ImageEntry> images_;
     std::unordered_map<std::string, std::shared_ptr<const ImageAsset>> imagePaths_;

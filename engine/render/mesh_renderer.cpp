@@ -1,7 +1,7 @@
 #include "engine/render/mesh_renderer.h"
 
 #include <array>
-#include <sstream>
+#include <functional>
 
 #include "engine/render/primitives.h"
 
@@ -19,25 +19,16 @@ bool MeshShape::isPrimitive() const {
     return false;
 }
 
-std::string MeshShape::key() const {
-    if (!isPrimitive()) return "file:" + mesh;
-    std::ostringstream out;
-    out << mesh;
-    const auto put = [&out](const char* name, const auto& value) {
-        if (value) out << ' ' << name << '=' << *value;
-    };
-    if (mesh == "cube") out << " size=" << size.x << ',' << size.y << ',' << size.z;
-    if (mesh == "plane") out << " size=" << planeSize.x << ',' << planeSize.y;
-    put("r", radius);
-    put("h", height);
-    put("R", majorRadius);
-    put("m", minorRadius);
-    put("t", thickness);
-    put("l", length);
-    put("s", segments);
-    put("g", rings);
-    put("d", subdivisions);
-    return out.str();
+std::size_t MeshShape::hash() const {
+    // Shapes are looked up for every part in every frame: mix the fields, build no text.
+    std::size_t h = std::hash<std::string>{}(mesh);
+    const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    const auto number = [&mix](float v) { mix(std::hash<float>{}(v)); };
+    const auto optional = [&](const auto& v) { v ? number(static_cast<float>(*v)) : mix(0x5bd1e995u); };
+    number(size.x), number(size.y), number(size.z), number(planeSize.x), number(planeSize.y);
+    optional(radius), optional(height), optional(majorRadius), optional(minorRadius), optional(thickness);
+    optional(length), optional(segments), optional(rings), optional(subdivisions);
+    return h;
 }
 
 std::optional<MeshData> MeshShape::buildPrimitive() const {

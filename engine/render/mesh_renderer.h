@@ -25,8 +25,9 @@ struct MeshShape {
     std::optional<int> segments, rings, subdivisions;
 
     bool isPrimitive() const;
-    // Equal for shapes that build the same mesh: what GPU meshes are cached by.
-    std::string key() const;
+    // What GPU meshes are cached by (equal shapes build the same mesh).
+    bool operator==(const MeshShape&) const = default;
+    std::size_t hash() const;
     // The primitive's mesh; nullopt for a name that is no primitive.
     std::optional<MeshData> buildPrimitive() const;
 };

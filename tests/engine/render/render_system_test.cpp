@@ -75,6 +75,23 @@ TEST_F(RenderSystemDraw, MeshRenderersDrawAtTheirWorldPoseAndInactiveOnesDoNot) 
     EXPECT_EQ(system->lastFrame().items, 0);
 }
 
+// Regression guard: shapes that differ only in a parameter must not share one cached GPU mesh.
+TEST_F(RenderSystemDraw, PrimitivesOfDifferentParametersAreDifferentMeshes) {
+    for (float x : {-1.0f, 1.0f}) {
+        Node& n = scene->createNode("Ball");
+        n.setLocalPosition({x, 0, 0});
+        auto& ball = n.addComponent<render::MeshRenderer>();
+        ball.setPrimitive("sphere");
+        ball.shape.radius = x < 0 ? 0.3f : 0.7f;
+        ball.material.emission = {1, 1, 1};
+    }
+    const Image image = frame();
+    const glm::ivec2 small = pixelOf({-1, 0.5f, 0});
+    const glm::ivec2 large = pixelOf({1, 0.5f, 0});
+    EXPECT_LT(brightness(image.at(small.x, small.y)), 200) << "0.5 m up is outside the small ball";
+    EXPECT_GT(brightness(image.at(large.x, large.y)), 600) << "and inside the large one";
+}
+
 TEST_F(RenderSystemDraw, BurstParticlesShowUntilTheirLivesEnd) {
     Node& node = scene->createNode("Sparks");
     auto& sparks = node.addComponent<render::ParticleSystem>();

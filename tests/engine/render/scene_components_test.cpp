@@ -158,24 +158,7 @@ TEST_F(RenderTemplates, UnknownNamesAreReportedAndTheDefaultKept) {
     EXPECT_TRUE(log.contains("unknown shape donut"));
 }
 
-// Shapes that build different meshes must not share a cached GPU mesh.
-TEST(MeshShapeKey, DiffersExactlyWhenTheMeshDiffers) {
-    const auto shape = [](const char* mesh, auto&& edit) {
-        MeshShape s;
-        s.mesh = mesh;
-        edit(s);
-        return s.key();
-    };
-    const auto none = [](MeshShape&) {};
-    EXPECT_EQ(shape("sphere", none), shape("sphere", none));
-    EXPECT_NE(shape("sphere", none), shape("sphere", [](MeshShape& s) { s.radius = 0.6f; }));
-    EXPECT_NE(shape("sphere", none), shape("sphere", [](MeshShape& s) { s.segments = 8; }));
-    EXPECT_NE(shape("cube", none), shape("cube", [](MeshShape& s) { s.size = {2, 1, 1}; }));
-    EXPECT_NE(shape("plane", none), shape("plane", [](MeshShape& s) { s.planeSize = {4, 4}; }));
-    EXPECT_NE(shape("cylinder", none), shape("capsule", none));
-    // The cube's size means nothing to a sphere.
-    EXPECT_EQ(shape("sphere", none), shape("sphere", [](MeshShape& s) { s.size = {2, 1, 1}; }));
-    EXPECT_NE(shape("Meshes/Rock", none), shape("Meshes/Tree", none));
+TEST(MeshShapeFiles, PathsAreNoPrimitives) {
     MeshShape file;
     file.mesh = "Meshes/Rock";
     EXPECT_FALSE(file.isPrimitive());
