@@ -88,17 +88,15 @@ float patternWeight(vec2 uv, vec4 pattern) {
 #endif
 
 #ifdef SHADOWS
-// Light reaching the point, 1 lit to 0 in shadow: four bilinear depth comparisons in a rotated
-// grid soften the edge over a few texels. The map covers the whole view out to the shadow
-// distance, where the shadows fade out.
+// Light reaching the point, 1 lit to 0 in shadow: two bilinear depth comparisons a texel apart
+// soften the edge over a few texels (each lookup is dear on software GL). The map covers the
+// whole view out to the shadow distance, where the shadows fade out.
 float sunVisibility(vec3 world, vec3 n, float viewDistance) {
     vec3 p = (uShadowMatrix * vec4(world + n * uShadowNormalOffset, 1.0)).xyz;
     float t = uShadow.y;
-    float lit = texture(uShadowMap, vec3(p.xy + vec2(-1.2, -0.5) * t, p.z));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -1.2) * t, p.z));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(1.2, 0.5) * t, p.z));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 1.2) * t, p.z));
-    lit *= 0.25;
+    float lit = texture(uShadowMap, vec3(p.xy + vec2(-0.9, -0.4) * t, p.z));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(0.9, 0.4) * t, p.z));
+    lit *= 0.5;
     float fade = clamp((viewDistance - uShadow.z * 0.8) / (uShadow.z * 0.2), 0.0, 1.0);
     return mix(1.0 - uShadow.x * (1.0 - lit), 1.0, fade);
 }
