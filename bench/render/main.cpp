@@ -2,9 +2,8 @@
 // spheres, sun shadows, fog, gradient sky, sparkles, 200 UI quads) on SDL's offscreen driver
 // unless SDL_VIDEODRIVER says otherwise. Prints the median and 90th percentile frame time over
 // the measured frames, the frame rate the median allows and the draw calls of a frame.
-//   bench_render [--width N] [--height N] [--frames N] [--parts N] [--quads N] [--shadow-map N] [--msaa N]
-//   [--shadows on|off] [--far METRES]
-//                [--screenshot FILE]
+//   bench_render [--width N] [--height N] [--frames N] [--parts N] [--quads N] [--shadow-map N]
+//                [--msaa N] [--shadows on|off] [--far METRES] [--screenshot FILE]
 #include <epoxy/gl.h>
 
 #include <algorithm>
