@@ -1,10 +1,12 @@
 // The windowed runner on SDL's offscreen driver: a real window and context without a display,
 // real frame deltas, and the screenshot option that ends the run.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "engine/app/windowed.h"
 #include "engine/input/input.h"
@@ -63,6 +65,85 @@ TEST_F(WindowedRun, UntilEndsTheRunAfterRealFrames) {
     if (code != 0) GTEST_SKIP() << "no window with OpenGL on SDL's offscreen driver";
     EXPECT_EQ(scene.time().frameCount, 3);
     EXPECT_GT(scene.time().unscaledTime, 0.0) << "frames take their real delta";
+}
+
+class PauseLog : public Component {
+public:
+    std::vector<bool> calls;
+    void onApplicationPause(bool paused) override { calls.push_back(paused); }
+};
+
+void push(SDL_Event event) {
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+SDL_Event mouseButton(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.button.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event key(Uint32 type, SDL_Keycode code) {
+    SDL_Event e{};
+    e.key.type = type;
+    e.key.keysym.sym = code;
+    return e;
+}
+
+SDL_Event plain(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+}
+
+// SDL events as the platform delivers them, queued between frames: the mouse becomes the primary
+// pointer in pixels from the bottom left, keys their lower-case names, and background/foreground
+// the scene's pause notifications.
+TEST_F(WindowedRun, PlatformEventsReachInputAndPauseHooks) {
+    auto& log = scene.createNode("Listener").addComponent<PauseLog>();
+    struct Seen {
+        bool held = false;
+        Vec2 position{0};
+        bool space = false;
+        bool released = false;
+    } seen;
+    int frames = 0;
+    const int code = runWindowed(scene, {}, [&] {
+        ++frames;
+        if (frames == 2) {
+            push(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 200));
+            push(key(SDL_KEYDOWN, SDLK_SPACE));
+        } else if (frames == 3) {
+            seen.held = input->pointerHeld();
+            seen.position = input->pointerPosition();
+            seen.space = input->key("space");
+            push(mouseButton(SDL_MOUSEBUTTONUP, 120, 220));
+            push(plain(SDL_APP_WILLENTERBACKGROUND));
+            push(plain(SDL_APP_DIDENTERFOREGROUND));
+        } else if (frames == 4) {
+            seen.released = input->pointerUp();
+        }
+        return frames == 5;
+    });
+    if (code != 0) GTEST_SKIP() << "no window with OpenGL on SDL's offscreen driver";
+    EXPECT_TRUE(seen.held);
+    EXPECT_EQ(seen.position, Vec2(100, 760));
+    EXPECT_TRUE(seen.space);
+    EXPECT_TRUE(seen.released);
+    EXPECT_EQ(log.calls, (std::vector<bool>{true, false}));
+}
+
+TEST_F(WindowedRun, QuitEventEndsTheRun) {
+    int frames = 0;
+    const int code = runWindowed(scene, {}, [&] {
+        if (++frames == 2) push(plain(SDL_QUIT));
+        return frames == 100;
+    });
+    if (code != 0) GTEST_SKIP() << "no window with OpenGL on SDL's offscreen driver";
+    EXPECT_EQ(frames, 2);
 }
 
 }  // namespace
