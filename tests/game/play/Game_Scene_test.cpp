@@ -4,6 +4,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/trace.h"
+#include "engine/ui/text.h"
 #include "game/core/EventName.h"
 #include "game/play/SkyPieces.h"
 #include "tests/game/play/sky_course.h"
@@ -208,9 +209,13 @@ TEST_F(SkyCourse, LevelStartArmsTheCheckpointMarkersAndTheBarriers) {
 
 TEST_F(SkyCourse, TheLevelJumpWrapsCountersBelowOneAndIgnoresText) {
     Game_Scene& sky = build(1);
+    engine::Node& hud = scene->createNode("GameUIPanel(Clone)", scene->find("UIPanel"));
+    auto& label =
+        scene->createNode("Text", &scene->createNode("Levels", &hud)).addComponent<engine::ui::Text>();
     sky.Skip_Pass(0);
     frame();
     EXPECT_EQ(PlayerPrefsMgr::Instance().GamePass, 150);
+    EXPECT_EQ(label.text(), "150") << "the open HUD shows the new level";
     EXPECT_EQ(pieceName(sky._curLevel), "Level150(Clone)");
     EXPECT_EQ(pieceName(sky._nextLevel), "Level1(Clone)");
     EXPECT_EQ(sky._levelRoot->childCount(), 2u);
