@@ -60,6 +60,8 @@ bool AnalyticsCollector::start(const std::string& host, int port, std::string& e
     }
     host_ = host;
     thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // A stop() that comes before the accept loop runs would be lost and leave the loop running.
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 

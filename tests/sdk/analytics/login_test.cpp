@@ -1,0 +1,86 @@
+// The login of the desktop player against the collector: its body, the uid and configuration the
+// reply brings, one device id for every request, and a failed login that still lets the SDK start.
+#include <algorithm>
+
+#include "sdk/core/KXLocalStorage.h"
+#include "sdk/core/KxConstant.h"
+#include "tests/sdk/analytics/analytics_test_support.h"
+
+namespace {
+
+using analyticstest::AnalyticsTest;
+using analyticstest::ordered_json;
+
+constexpr const char* appData =
+    R"({"show_log_to_console": true, "Unlocklevel": "12", "auto_video_interval": 2})";
+
+TEST_F(AnalyticsTest, LoginSendsTheCommonMembersAndAdoptsTheReply) {
+    startCollector(appData);
+    launch(engine::Platform::Desktop);
+    ASSERT_TRUE(frameUntil([] { return KxUtils::commonIsInit; })) << logs.text();
+
+    const auto logins = received("/as/login/v2");
+    ASSERT_EQ(logins.size(), 1u);
+    const ordered_json& body = logins[0];
+    EXPECT_EQ(analyticstest::keysOf(body), analyticstest::desktopCommonMembers()) << body.dump();
+    EXPECT_EQ(body["app_id"], "altrix_rb_1001");
+    EXPECT_EQ(body["sdk_version"], "1.1.2");
+    EXPECT_EQ(body["app_type"], 3);
+    EXPECT_EQ(body["country"], "CN");
+    const std::string uuid = body["uuid"];
+    EXPECT_TRUE(uuid.size() == 32 &&
+                std::all_of(uuid.begin(), uuid.end(),
+                            [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
+        << uuid;
+    EXPECT_EQ(body["uid"], -1) << "no uid before the first login";
+    EXPECT_EQ(body["is_aes"], false);
+
+    EXPECT_EQ(KXLocalStorage::getIntItem(KxConstant::ST_KEY_UID, -1), 1001);
+    EXPECT_EQ(KxUtils::configJsonData, ordered_json::parse(appData))
+        << "app_data is the active configuration";
+    EXPECT_EQ(KxUtils::getConfigStrValue("Unlocklevel", "10"), "12");
+    EXPECT_TRUE(KxUtils::show_log_to_console);
+    const std::string reply = collector->requests().at(0).reply;
+    EXPECT_TRUE(logs.contains("[KxCommon]:[RbAnalytics] --- 调用登录接口")) << logs.text();
+    EXPECT_TRUE(logs.contains("[KxCommon]:[RbAnalytics] --- 获取设备信息完成！"));
+    EXPECT_TRUE(logs.contains("[KxCommon]:[RbAnalytics] --- 登录成功! >>result:" + reply));
+    EXPECT_TRUE(logs.contains("[KxCommon]:[RbAnalytics] ---  #uid=1001"));
+    EXPECT_TRUE(logs.contains("[KxCommon]:测试模式拉取配置成功")) << "the tool heard the outcome";
+}
+
+TEST_F(AnalyticsTest, TheDeviceIdIsMadeOnceAndEveryLaterRequestCarriesItWithTheUid) {
+    startCollector();
+    launch(engine::Platform::Desktop);
+    ASSERT_TRUE(frameUntil([] { return KxUtils::commonIsInit; })) << logs.text();
+    const std::string uuid = received("/as/login/v2").at(0)["uuid"];
+    EXPECT_EQ(KXLocalStorage::getStringItem(KxConstant::ST_KEY_UUID, ""), uuid);
+
+    std::optional<std::pair<bool, std::string>> answer;
+    KxGameAnalytics::login([&](bool success, const std::string& text) { answer.emplace(success, text); });
+    KxGameAnalytics::EventWithName("进入游戏");
+    ASSERT_TRUE(frameUntil([&] { return answer && received("/ae/event").size() == 1; })) << logs.text();
+
+    EXPECT_TRUE(answer->first);
+    EXPECT_EQ(ordered_json::parse(answer->second)["data"]["uid"], 1001);
+    for (const auto& body : {received("/as/login/v2").at(1), received("/ae/event").at(0)}) {
+        EXPECT_EQ(body["uuid"], uuid) << body.dump();
+        EXPECT_EQ(body["uid"], 1001) << body.dump();
+    }
+}
+
+TEST_F(AnalyticsTest, AFailedLoginStoresNothingKeepsTheConfigurationAndStillReadiesTheSdk) {
+    startCollector();
+    const std::string deadUrl = collector->baseUrl();
+    collector->stop();
+    launch(engine::Platform::Desktop, "", deadUrl);
+    ASSERT_TRUE(frameUntil([] { return KxUtils::commonIsInit; })) << logs.text();
+
+    EXPECT_TRUE(logs.contains("[KxCommon]:[RbAnalytics] --- 登录失败!")) << logs.text();
+    EXPECT_TRUE(logs.contains("[KxCommon]:PostRequest #url=" + deadUrl + "as/login/v2 #erro:"))
+        << logs.text();
+    EXPECT_TRUE(logs.contains("[KxCommon]:测试模式拉取配置失败"));
+    EXPECT_EQ(KXLocalStorage::getIntItem(KxConstant::ST_KEY_UID, -1), -1);
+    EXPECT_TRUE(KxUtils::checkConfigHashKey("ad_location_configs")) << "the packaged configuration stays";
+}
+
+}  // namespace
