@@ -55,7 +55,7 @@ PropScene::PropScene(const std::string& caseName)
     (void)registered;
     const auto assets = dir / "assets";
     for (const char* clip :
-         {"cz", "Dao", "Citie", "Dianji", "yyj", "TongClip", "eatCoin", "eatKey", "spawnPoint"}) {
+         {"cz", "Dao", "Citie", "Dianji", "yyj", "TongClip", "eatCoin", "eatKey", "spawnPoint", "obstacle"}) {
         testwav::Options half;
         half.seconds = 0.5;
         testwav::writeWav(assets / "Audio" / (std::string(clip) + ".wav"), half);
