@@ -1,12 +1,20 @@
 // The render system drawing scene components through a real renderer on SDL's offscreen driver.
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/base/log.h"
 #include "engine/input/input.h"
 #include "engine/render/lighting.h"
+#include "engine/render/mesh_file.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/primitives.h"
 #include "engine/render/render_system.h"
 #include "engine/render/scene_camera.h"
+#include "engine/scene/resources.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -139,6 +147,55 @@ TEST_F(RenderSystemDraw, UiImagesUploadAgainWhenTheyChange) {
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) image->write(x, y, 1, 1, blue);
     EXPECT_EQ(rgb(frame().at(kWidth / 2, kHeight / 2)), glm::ivec3(0, 0, 255));
+}
+
+TEST_F(RenderSystemDraw, CubeMapSkyBoxShowsTheFaceInView) {
+    std::array<std::shared_ptr<const ImageAsset>, 6> faces;
+    const glm::u8vec4 colours[6] = {{255, 0, 0, 255},   {0, 255, 0, 255},   {0, 0, 255, 255},
+                                    {255, 255, 0, 255}, {255, 0, 255, 255}, {0, 255, 255, 255}};
+    for (size_t i = 0; i < 6; ++i) {
+        std::vector<std::uint8_t> rgba;
+        for (int p = 0; p < 16; ++p) rgba.insert(rgba.end(), {colours[i].r, colours[i].g, colours[i].b, 255});
+        faces[i] = std::make_shared<ImageAsset>(4, 4, std::move(rgba));
+    }
+    camera->clearMode = render::ClearMode::SkyBox;
+    camera->setSkyBox(render::SkyBox::cubeMap(faces));
+    EXPECT_LT(distance(rgb(frame().at(kWidth / 2, kHeight / 2)), {255, 0, 255}), 8) << "+Z face ahead";
+    camera->node().setLocalEulerAngles({0, 90, 0});
+    EXPECT_LT(distance(rgb(frame().at(kWidth / 2, kHeight / 2)), {255, 0, 0}), 8) << "+X face to the right";
+}
+
+TEST_F(RenderSystemDraw, MeshFilesAndTexturesByAssetPath) {
+    const auto root =
+        std::filesystem::temp_directory_path() / ("altrix-render-assets-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "Meshes");
+    std::filesystem::create_directories(root / "Textures");
+    ASSERT_TRUE(saveMesh((root / "Meshes/Block.amesh").string(), makeCube()));
+    ASSERT_TRUE(savePng((root / "Textures/Red.png").string(), Image::filled(8, 8, {255, 40, 40, 255})));
+    scene->resources().addRoot(root);
+
+    Node& block = scene->createNode("Block");
+    auto& r = block.addComponent<render::MeshRenderer>();
+    r.shape.mesh = "Meshes/Block";
+    r.material.texture = "Textures/Red";
+    scene->createNode("Sun").setLocalEulerAngles({20, 10, 0});
+    scene->find("Sun")->addComponent<render::DirectionalLight>();
+    Node& broken = scene->createNode("Broken");
+    broken.setLocalPosition({1.5f, 0, 0});
+    broken.addComponent<render::MeshRenderer>().shape.mesh = "Meshes/Missing";
+
+    LogCapture log;
+    Image image = frame();
+    frame();
+    const glm::ivec3 centre = rgb(image.at(kWidth / 2, kHeight / 2));
+    EXPECT_GT(centre.r, 200);
+    EXPECT_LT(centre.g, 150);
+    EXPECT_EQ(system->lastFrame().items, 1) << "the missing mesh is skipped";
+    const auto first = log.text().find("Meshes/Missing");
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_EQ(log.text().find("Meshes/Missing", first + 1), std::string::npos)
+        << "reported once, not every frame";
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace
