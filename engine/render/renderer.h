@@ -1,7 +1,8 @@
 #pragma once
 // The forward renderer. Each frame: beginFrame, the frame's settings and submissions, endFrame.
-// Order on screen: opaque meshes (instanced by mesh and texture, shadowed by the sun), the sky
-// behind them, transparent meshes back to front, particles, then UI quads in submission order.
+// Order on screen: opaque meshes (culled to the view, instanced by texture, pattern and mesh,
+// near to far, shadowed by the sun), the sky behind them, transparent meshes back to front,
+// particles, then UI quads in submission order.
 // Camera, light, ambient light, fog, sky and UI canvas persist from frame to frame; submissions
 // last one frame. Needs a current OpenGL 3.3 core or OpenGL ES 3.0 context (see GlContext).
 #include <array>
