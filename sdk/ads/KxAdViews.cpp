@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/log.h"
+#include "engine/base/trace.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/rect.h"
@@ -39,6 +40,7 @@ View* viewOf(engine::Node* node, engine::Ref<View>& live) {
     View* view = node->getComponent<View>();
     if (view == nullptr) engine::log::error(node->name() + " 没有广告视图组件");
     live = engine::Ref<View>(view);
+    engine::trace::record("panel", {{"panel", node->name()}, {"action", "open"}});
     return view;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/log.h"
+#include "engine/base/trace.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
@@ -28,6 +29,11 @@ void KxNativeAdView::onCreate() {
                   [view = engine::Ref<KxNativeAdView>(this)] {
                       if (view) view->OnBtnClickListener();
                   });
+}
+
+// Views open and close like panels in the trace, whoever removes them.
+void KxNativeAdView::onDestroy() {
+    engine::trace::record("panel", {{"panel", node().name()}, {"action", "close"}});
 }
 
 void KxNativeAdView::OnBtnClickListener() {

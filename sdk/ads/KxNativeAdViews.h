@@ -19,6 +19,7 @@ class KxNativeAdView : public engine::Component {
 public:
     // Binds the view's "BtnClose", "BtnDownLoad" and "BtnHideDownLoad" buttons to the listener.
     void onCreate() override;
+    void onDestroy() override;
     void OnBtnClickListener();
 
 protected:

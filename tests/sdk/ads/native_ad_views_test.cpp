@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/trace.h"
 #include "engine/input/script.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -260,6 +261,27 @@ TEST_F(NativeAdViews, ViewButtonsCloseOrCountAClick) {
             EXPECT_EQ(scene.find("UIPanel/" + view + "(Clone)"), nullptr);
         }
     }
+}
+
+TEST_F(NativeAdViews, TheTraceRecordsViewsOpeningAndClosing) {
+    launchEditor("{}");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("kx-ads-trace-" + std::to_string(::getpid()) + ".jsonl");
+    ASSERT_TRUE(engine::trace::open(file));
+    KxAdViews::createNativeBanner();
+    frames(1, 1.0f / 60);
+    click("UIPanel/NativeBannerAd(Clone)/BtnClose");
+    engine::trace::close();
+    std::vector<std::string> panels;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        const auto record = nlohmann::json::parse(line);
+        if (record["kind"] == "panel")
+            panels.push_back(record["panel"].get<std::string>() + " " + record["action"].get<std::string>());
+    }
+    std::filesystem::remove(file);
+    EXPECT_EQ(panels,
+              (std::vector<std::string>{"NativeBannerAd(Clone) open", "NativeBannerAd(Clone) close"}));
 }
 
 // --- the cross-promotion icon --------------------------------------------------------------------
