@@ -1,7 +1,6 @@
 #include "engine/render/particle_system.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "engine/render/render_system.h"
 #include "engine/scene/node.h"

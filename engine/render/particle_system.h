@@ -52,7 +52,7 @@ struct EmitterSettings {
     Vec3 boxSize{1, 1, 1};
     bool worldSpace = true;  // particles stay where they were born when the node moves
     bool additive = false;   // sparkles add light
-    std::uint64_t seed = 0;  // 0: drawn from the run's shared generator when created
+    std::uint64_t seed = 0;  // 0: the next of a fixed sequence, in the order systems are created
 };
 
 class ParticleSystem : public Component {
