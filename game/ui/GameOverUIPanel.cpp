@@ -10,8 +10,8 @@
 #include "game/core/GameRoot_Taye.h"
 #include "game/core/PlayerPrefsMgr.h"
 #include "game/ui/CoinTweenUIPanel.h"
-#include "game/ui/PanelSdk.h"
 #include "game/ui/TipsUIPanel.h"
+#include "sdk/analytics/KxGameAnalytics.h"
 
 namespace game {
 namespace {
@@ -46,9 +46,9 @@ void GameOverUIPanel::StartInFo(bool isWin) {
 
     auto report = [this](int level, const char* game) {
         if (IsWin)
-            PanelSdk::GameWin(level, game);
+            KxGameAnalytics::GameWin(level, game);
         else
-            PanelSdk::GameFail(level, game);
+            KxGameAnalytics::GameFail(level, game);
     };
     if (GameRoot_Taye::Is(GameName::Altrix)) {
         SetText(&node(), "Levels/Text", std::to_string(profile.GamePass));
@@ -139,27 +139,24 @@ void GameOverUIPanel::Multiple_But() {
     PlayClick();
     tween.kill();
     engine::Ref<GameOverUIPanel> self(this);
-    PanelSdk::showReardVideoAd({
-        .onSuccess =
-            [self] {
-                GameOverUIPanel* panel = self.get();
-                if (!panel) return;
-                engine::log::info("激励成功");
-                Toast("AcquiResuccess");
-                PlayBgMusic();
-                // Before the pointer first lands no cell is chosen; the texts then offer ×1 (+50).
-                panel->getCoinNum *= panel->arrowsMultiple > 0 ? panel->arrowsMultiple : 1;
-                panel->Nxet_But();
-            },
-        .onFail =
-            [self](const std::string&) {
-                GameOverUIPanel* panel = self.get();
-                if (!panel) return;
-                Toast("FailToget");
-                PlayBgMusic();
-                panel->UpdateMultipel();
-            },
-    });
+    ShowRewardVideo(RewardVideoCallBack(
+        [self] {
+            GameOverUIPanel* panel = self.get();
+            if (!panel) return;
+            engine::log::info("激励成功");
+            Toast("AcquiResuccess");
+            PlayBgMusic();
+            // Before the pointer first lands no cell is chosen; the texts then offer ×1 (+50).
+            panel->getCoinNum *= panel->arrowsMultiple > 0 ? panel->arrowsMultiple : 1;
+            panel->Nxet_But();
+        },
+        [self](const std::string&) {
+            GameOverUIPanel* panel = self.get();
+            if (!panel) return;
+            Toast("FailToget");
+            PlayBgMusic();
+            panel->UpdateMultipel();
+        }));
 }
 
 void GameOverUIPanel::Nxet_But() {
@@ -220,29 +217,26 @@ void GameOverUIPanel::GameLoseUIPanel() {
 
 void GameOverUIPanel::Resurgence() {
     engine::Ref<GameOverUIPanel> self(this);
-    PanelSdk::showReardVideoAd({
-        .onSuccess =
-            [self] {
-                GameOverUIPanel* panel = self.get();
-                if (!panel) return;
-                Toast("AcquiResuccess");
-                PlayBgMusic();
-                if (engine::Node* hud = OpenUIPanel("GameUIPanel")) hud->setName("GameUIPanel");
-                PlayClick();
-                PlayerPrefsMgr& profile = PlayerPrefsMgr::Instance();
-                if (GameRoot_Taye::Is(GameName::Altrix)) profile.Hp = 5;
-                if (GameRoot_Taye::Is(GameName::Marivo)) profile.Hp_water = 5;
-                profile.SaveGame_Data();
-                panel->Close();
-                EventMgr::Instance().Emit(EventName::ballDie);
-            },
-        .onFail =
-            [self](const std::string&) {
-                if (!self) return;
-                Toast("FailToget");
-                PlayBgMusic();
-            },
-    });
+    ShowRewardVideo(RewardVideoCallBack(
+        [self] {
+            GameOverUIPanel* panel = self.get();
+            if (!panel) return;
+            Toast("AcquiResuccess");
+            PlayBgMusic();
+            if (engine::Node* hud = OpenUIPanel("GameUIPanel")) hud->setName("GameUIPanel");
+            PlayClick();
+            PlayerPrefsMgr& profile = PlayerPrefsMgr::Instance();
+            if (GameRoot_Taye::Is(GameName::Altrix)) profile.Hp = 5;
+            if (GameRoot_Taye::Is(GameName::Marivo)) profile.Hp_water = 5;
+            profile.SaveGame_Data();
+            panel->Close();
+            EventMgr::Instance().Emit(EventName::ballDie);
+        },
+        [self](const std::string&) {
+            if (!self) return;
+            Toast("FailToget");
+            PlayBgMusic();
+        }));
 }
 
 void GameOverUIPanel::Restart_But() {

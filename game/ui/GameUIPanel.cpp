@@ -9,8 +9,8 @@
 #include "game/core/GameRoot_Taye.h"
 #include "game/core/LoadMgr.h"
 #include "game/core/PlayerPrefsMgr.h"
-#include "game/ui/PanelSdk.h"
 #include "game/ui/PauseUIPanel.h"
+#include "sdk/analytics/KxGameAnalytics.h"
 
 namespace game {
 namespace {
@@ -37,13 +37,13 @@ void GameUIPanel::onStart() {
         SetText(Levels.get(), "#0", std::to_string(profile.GamePass));
         const int level =
             profile.GamePass > profile.MaxGamePass ? profile.GamePass + 10000 : profile.GamePass;
-        PanelSdk::GameStart(level, GameName::Altrix);
+        KxGameAnalytics::GameStart(level, GameName::Altrix);
     } else if (GameRoot_Taye::Is(GameName::Marivo)) {
         SetText(Levels.get(), "#0", std::to_string(profile.GamePass_Water));
         SetActive(Root_Key.get(), false);
         const int level = profile.GamePass_Water > profile.MaxGamePass_Water ? profile.GamePass_Water + 20000
                                                                              : profile.GamePass_Water;
-        PanelSdk::GameStart(level, GameName::Marivo);
+        KxGameAnalytics::GameStart(level, GameName::Marivo);
     } else if (GameRoot_Taye::Is(GameName::Quendo)) {
         engine::log::info("3333");
     }

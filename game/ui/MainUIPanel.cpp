@@ -12,7 +12,8 @@
 #include "game/core/LoadMgr.h"
 #include "game/core/LoadingUIPanel.h"
 #include "game/core/PlayerPrefsMgr.h"
-#include "game/ui/PanelSdk.h"
+#include "game/ui/SdkWidgets.h"
+#include "sdk/ads/KxAdManager.h"
 #include "sdk/core/KxUtils.h"
 
 namespace game {
@@ -26,10 +27,10 @@ constexpr size_t kLevelJumpDown = 11;
 
 void MainUIPanel::onCreate() {
     scene().resources().releaseUnused();
-    engine::NodeRef uiRoot(scene().find("UIPanel"));
-    PanelSdk::showMoreGamesWidget({.parent = uiRoot, .scale = 0.8f, .left = 100, .top = 500});
-    PanelSdk::showPrivacyWidget({.parent = uiRoot, .right = 0, .bottom = 500});
-    PanelSdk::showBannerAd(1);
+    const engine::NodeRef uiRoot(scene().find("UIPanel"));
+    SdkWidgets::showMoreGamesWidget(KxAdParame(uiRoot, 100, 500, -1, -1, 0.8f));
+    SdkWidgets::showPrivacyWidget(KxAdParame(uiRoot, -1, -1, 0, 500));
+    if (KxAdManager* ads = AdManager()) ads->showBannerAd(KxAdLocation::Home);
 
     PlayerPrefsMgr& profile = PlayerPrefsMgr::Instance();
     if (profile.GamePass == GameRoot_Taye::Unlocklevel + 1 && profile.IS_Tishi) {
@@ -223,8 +224,8 @@ void MainUIPanel::ssss() {
 }
 
 void MainUIPanel::onDestroy() {
-    PanelSdk::hidePrivacyWidget();
-    PanelSdk::hideMoreGamesWidget();
+    SdkWidgets::hidePrivacyWidget();
+    SdkWidgets::hideMoreGamesWidget();
     UIPanelBase::onDestroy();
 }
 

@@ -8,7 +8,7 @@
 #include "game/core/EventMgr.h"
 #include "game/core/EventName.h"
 #include "game/core/PlayerPrefsMgr.h"
-#include "game/ui/PanelSdk.h"
+#include "sdk/ads/KxAdManager.h"
 #include "sdk/core/KxUtils.h"
 
 namespace game {
@@ -23,9 +23,11 @@ void PauseUIPanel::onStart() {
     scene().setTimeScale(0);
     AudionSoundMgr::Instance().stop_all_sounds();
 
-    PanelSdk::showBannerAd(3);
-    if (KxUtils::getConfigStrValue("isInterstitial_PauseUIPanel", "") == "true")
-        PanelSdk::showIntersititialAd(3);
+    if (KxAdManager* ads = AdManager()) {
+        ads->showBannerAd(KxAdLocation::Skin);
+        if (KxUtils::getConfigStrValue("isInterstitial_PauseUIPanel", "") == "true")
+            ads->showIntersititialAd(KxAdLocation::Skin);
+    }
     if (PlayerPrefsMgr::Instance().GamePass == 1) Analytics::EventWithName("暂停");
 }
 

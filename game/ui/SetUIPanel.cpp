@@ -4,7 +4,7 @@
 #include "engine/scene/scene.h"
 #include "game/core/AudionSoundMgr.h"
 #include "game/core/PlayerPrefsMgr.h"
-#include "game/ui/PanelSdk.h"
+#include "sdk/ads/KxAdManager.h"
 #include "sdk/core/KxUtils.h"
 
 namespace game {
@@ -29,9 +29,11 @@ void ScaleBodyY(engine::Node* body, float y, float seconds, std::function<void()
 }  // namespace
 
 void SetUIPanel::onStart() {
-    PanelSdk::showBannerAd(3);
-    if (KxUtils::getConfigStrValue("isInterstitial_SetUIPanel", "") == "true")
-        PanelSdk::showIntersititialAd(3);
+    if (KxAdManager* ads = AdManager()) {
+        ads->showBannerAd(KxAdLocation::Skin);
+        if (KxUtils::getConfigStrValue("isInterstitial_SetUIPanel", "") == "true")
+            ads->showIntersititialAd(KxAdLocation::Skin);
+    }
     engine::Node* body = node().child(0);
     ScaleBodyY(body, 1, 0.2f);
 

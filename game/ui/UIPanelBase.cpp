@@ -7,6 +7,8 @@
 #include "game/core/AudionSoundMgr.h"
 #include "game/core/LoadMgr.h"
 #include "game/core/LoadingUIPanel.h"
+#include "sdk/ads/KxAdManager.h"
+#include "sdk/core/KxUtils.h"
 
 namespace game {
 namespace {
@@ -91,6 +93,16 @@ engine::Node* OpenUIPanel(const std::string& panelName, const char* behaviour) {
         return nullptr;
     }
     return OpenPanel(scene, *path, behaviour);
+}
+
+KxAdManager* AdManager() {
+    if (!KxUtils::adManager) engine::log::error("no ad manager: the SDK has not made one");
+    return KxUtils::adManager.get();
+}
+
+void ShowRewardVideo(RewardVideoCallBack callBack) {
+    if (KxAdManager* ads = AdManager()) return ads->showReardVideoAd(std::move(callBack));
+    if (callBack.onFail) callBack.onFail("no ad manager");
 }
 
 void PlaySound(std::string_view clipName, float volume) {

@@ -10,6 +10,9 @@
 #include "engine/scene/node.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "sdk/ads/KxAdTypes.h"
+
+class KxAdManager;
 
 namespace game {
 
@@ -42,6 +45,11 @@ T* OpenUIPanelAs(const std::string& panelName) {
     engine::Node* panel = OpenUIPanel(panelName);
     return panel ? panel->getComponent<T>() : nullptr;
 }
+
+// The SDK's ad manager; null (logged) before the SDK has made one.
+KxAdManager* AdManager();
+// A rewarded video through the ad manager; without one it fails at once.
+void ShowRewardVideo(RewardVideoCallBack callBack);
 
 // Plays a clip of the sound catalogue once.
 void PlaySound(std::string_view clipName, float volume);

@@ -85,7 +85,7 @@ TEST_F(Hud, ReportsLevelsBeyondTheLastPieceAboveTenThousand) {
     startRun();
     frames(1);
     EXPECT_EQ(find(kHud + "/Levels/#0")->getComponent<engine::ui::Text>()->text(), "151");
-    EXPECT_TRUE(logged(finish(), "GameStart: level 10151 game Altrix"));
+    EXPECT_TRUE(logged(finish(), "GameStart 游戏名: Altrix, 关卡数：10151"));
 }
 
 TEST_F(Hud, AKeyPickUpFliesToTheNewSlotAndLightsIt) {
@@ -121,6 +121,16 @@ TEST_F(Hud, PauseFreezesTimeAndContinueResumesTheRun) {
     seconds(0.3);
     EXPECT_EQ(find("UIPanel/PauseUIPanel(Clone)"), nullptr);
     EXPECT_NE(find(kHud), nullptr) << "the run goes on under the HUD";
+}
+
+TEST_F(Hud, PauseAsksForItsBannerAndTheConfiguredInterstitial) {
+    boot({}, true);
+    startRun();
+    frames(1);
+    click(kHud + "/Suspend_But");
+    EXPECT_NE(find("UIPanel/NativeBannerAd(Clone)"), nullptr);
+    EXPECT_NE(find("UIPanel/NativeIntersititialAd(Clone)"), nullptr)
+        << "the packaged configuration sets isInterstitial_PauseUIPanel";
 }
 
 TEST_F(Hud, ReturnToMainLeavesNoHudOrPauseAndRestartsTheCourse) {

@@ -8,8 +8,8 @@
 #include "game/core/GameRoot_Taye.h"
 #include "game/core/PlayerPrefsMgr.h"
 #include "game/ui/GameOverUIPanel.h"
-#include "game/ui/PanelSdk.h"
 #include "game/ui/UIPanelBase.h"
+#include "sdk/core/KxUtils.h"
 #include "tests/game/ui/ui_flow.h"
 
 using namespace uitest;
@@ -66,7 +66,7 @@ TEST_F(ResultScreen, NextLevelPaysFiftyCoinsAndAdvancesTheSkyLevel) {
     EXPECT_EQ(storedInt("GamePass"), 5) << "the main screen stored the new level";
     EXPECT_EQ(text("UIPanel/MainUIPanel(Clone)/Root_Pass/#1/#0"), "5");
     const auto trace = finish();
-    EXPECT_TRUE(logged(trace, "GameWin: level 4 game Altrix"));
+    EXPECT_TRUE(logged(trace, "GameWin 游戏名: Altrix, 关卡数：4"));
     EXPECT_EQ(recordsOf(trace, "event", "name", "WinRotate").size(), 1u);
     EXPECT_EQ(panels(trace, "close").back(), "CoinTweenUIPanel");
 }
@@ -117,10 +117,12 @@ TEST_F(ResultScreen, AnAdvertGrantedBeforeThePointerFirstLandsPaysTheFiftyOnOffe
 
 TEST_F(ResultScreen, AFailedAdvertResumesThePointerAndNextStillPaysFifty) {
     boot();
-    game::PanelSdk::RewardVideoAgent = [](game::RewardVideoCallBack callBack) { callBack.onFail("no fill"); };
     open(true);
     ASSERT_TRUE(runUntil([&] { return cellLit(4); }, 2));
+    // An SDK that is not ready fails every rewarded video.
+    KxUtils::commonIsInit = false;
     click(kResult + "/GameWin/Advertising_But");
+    KxUtils::commonIsInit = true;
     // The step towards cell 3 had begun when the advert stopped it; the pointer goes on to cell 2.
     ASSERT_TRUE(runUntil([&] { return cellLit(2); }, 1.5)) << "the pointer moves on from where it stood";
     EXPECT_EQ(text(kResult + "/GameWin/Money/Text"), "+250");
@@ -161,7 +163,7 @@ TEST_F(ResultScreen, AGrantedReviveRefillsTheLivesAndPutsTheBallBack) {
     EXPECT_EQ(storedInt("Hp"), 5);
     const auto trace = finish();
     EXPECT_EQ(recordsOf(trace, "event", "name", "ballDie").size(), 1u);
-    EXPECT_TRUE(logged(trace, "GameFail: level 1 game Altrix"));
+    EXPECT_TRUE(logged(trace, "GameFail 游戏名: Altrix, 关卡数：1"));
 }
 
 TEST_F(ResultScreen, RestartReturnsToTheMainScreenAndResetsTheCourse) {

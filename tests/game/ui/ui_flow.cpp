@@ -17,8 +17,9 @@
 #include "game/core/GameRoot_Taye.h"
 #include "game/core/PlayerPrefsMgr.h"
 #include "game/core/Register.h"
-#include "game/ui/PanelSdk.h"
 #include "game/ui/RegisterUi.h"
+#include "sdk/ads/KxAds.h"
+#include "sdk/analytics/KxGameAnalytics.h"
 #include "sdk/core/KxSdk.h"
 
 namespace uitest {
@@ -33,7 +34,8 @@ void resetGameState() {
     game::GameRoot_Taye::Unlocklevel = 0;
     game::GameRoot_Taye::StartLevel = 0;
     game::Common::isGame = false;
-    game::PanelSdk::RewardVideoAgent = {};
+    KxAds::reset();
+    KxGameAnalytics::reset();
     KxSdk::reset();
 }
 
@@ -52,6 +54,23 @@ void UiFlow::SetUp() {
     engine::log::setConsole(false);
 }
 
+std::filesystem::path UiFlow::quietAdverts() {
+    const auto file = dir / "quiet-adverts.json";
+    std::ifstream packaged(std::string(ALTRIX_SOURCE_DIR) + "/assets/KxConfig/configs.json");
+    Json document = Json::parse(packaged);
+    for (auto& section : document) {
+        if (!section.is_object()) continue;
+        for (auto& location : section["ad_location_configs"]) {
+            location["show_banner_ad"] = false;
+            location["show_intersitial_ad"] = false;
+        }
+        for (auto& [key, value] : section.items())
+            if (key.rfind("isInterstitial_", 0) == 0) value = "false";
+    }
+    std::ofstream(file) << document.dump();
+    return file;
+}
+
 void UiFlow::TearDown() {
     runtime_.reset();
     resetGameState();
@@ -59,7 +78,7 @@ void UiFlow::TearDown() {
     std::filesystem::remove_all(dir);
 }
 
-void UiFlow::boot(const std::vector<std::string>& sets) {
+void UiFlow::boot(const std::vector<std::string>& sets, bool packagedAdverts) {
     runtime_.reset();
     resetGameState();
     engine::RunOptions options;
@@ -76,7 +95,9 @@ void UiFlow::boot(const std::vector<std::string>& sets) {
     engine::Scene& s = scene();
     s.resources().addRoot(assets);
     s.resources().addRoot(std::string(ALTRIX_SOURCE_DIR) + "/assets");
-    KxSdk::install(s, {engine::Platform::Editor, ""});
+    KxSdk::install(s, {engine::Platform::Editor, packagedAdverts ? "" : quietAdverts().string()});
+    KxGameAnalytics::install();
+    KxAds::install();
     game::registerCoreComponents(engine::ComponentRegistry::shared());
     game::registerUiPanels(engine::ComponentRegistry::shared());
     ASSERT_TRUE(s.loadScene("Scenes/Start"));

@@ -25,8 +25,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts the game on the test's data folder; settings to store first, as `--set` does.
-    void boot(const std::vector<std::string>& sets = {});
+    // Starts the game on the test's data folder; settings to store first, as `--set` does. The
+    // SDK's configuration keeps its advert views off unless `packagedAdverts` asks for the packaged
+    // one, so that the screens under test stay uncovered.
+    void boot(const std::vector<std::string>& sets = {}, bool packagedAdverts = false);
     // Ends the run (profile committed, trace closed) and returns its trace records up to the end.
     std::vector<Json> finish();
 
@@ -43,6 +45,7 @@ protected:
     std::filesystem::path assets;  // test sprites, before the game's own assets
 
 private:
+    std::filesystem::path quietAdverts();
     std::unique_ptr<engine::Runtime> runtime_;
     std::filesystem::path tracePath_;
     int runs_ = 0;
