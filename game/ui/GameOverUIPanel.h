@@ -9,11 +9,13 @@
 #include "engine/scene/handles.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_animator.h"
+#include "game/play/CourseLinks.h"
 #include "game/ui/UIPanelBase.h"
 
 namespace game {
 
-class GameOverUIPanel : public UIPanelBase {
+// The sky controller opens it through its result-screen link.
+class GameOverUIPanel : public ResultScreenLink {
 public:
     // Multiplier by pointer position, and the pointer's local x there.
     static constexpr std::array<int32_t, 5> kMultiples{2, 3, 5, 3, 2};
@@ -40,7 +42,8 @@ public:
     float timeNum = 0;
     engine::Tween tween;
 
-    void StartInFo(bool isWin);
+    void StartInFo(bool isWin) override;
+    void onDestroy() override { TracePanelClosed(*this); }
     void GameWinUIPanel();
     void GameLoseUIPanel();
     void Start_Root_();
@@ -54,6 +57,8 @@ public:
     void GoldTween();
 
 private:
+    engine::Node* Find(std::string_view path) const { return node().find(path); }
+    void Close() { node().destroy(); }
     void Payout();
     void ShowCounter(int32_t coins);
 };

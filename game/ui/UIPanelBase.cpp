@@ -40,8 +40,12 @@ const std::string* PanelPath(const Game_UIPanel& c, const std::string& name) {
 
 }  // namespace
 
+void TracePanelClosed(const engine::Component& panel) {
+    engine::trace::record("panel", {{"action", "close"}, {"name", panel.typeName()}});
+}
+
 void UIPanelBase::onDestroy() {
-    engine::trace::record("panel", {{"action", "close"}, {"name", typeName()}});
+    TracePanelClosed(*this);
 }
 
 engine::ui::Text* TextOf(engine::Node* node, std::string_view path) {

@@ -16,6 +16,9 @@ class KxAdManager;
 
 namespace game {
 
+// Writes the trace's "panel" close record of a screen's behaviour.
+void TracePanelClosed(const engine::Component& panel);
+
 class UIPanelBase : public engine::Component {
 public:
     void onDestroy() override;

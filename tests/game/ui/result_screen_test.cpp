@@ -21,15 +21,17 @@ const std::string kResult = "UIPanel/GameOverUIPanel(Clone)";
 
 class ResultScreen : public UiFlow {
 protected:
-    // Opens the result screen as the level controller does at a win or at the last life lost.
+    // Opens the result screen as the sky controller does at a win or at the last life lost.
     GameOverUIPanel& open(bool win) {
         // The main screen has handed over to the run by then.
         if (engine::Node* main = find("UIPanel/MainUIPanel(Clone)")) main->destroy();
         frames(1);
-        auto* panel = game::OpenUIPanelAs<GameOverUIPanel>("GameOverUIPanel");
+        engine::Node* panel = game::OpenUIPanel("GameOverUIPanel");
         EXPECT_NE(panel, nullptr);
-        panel->StartInFo(win);
-        return *panel;
+        auto* link = dynamic_cast<game::ResultScreenLink*>(panel->getComponent("GameOverUIPanel"));
+        EXPECT_NE(link, nullptr) << "the sky controller reaches the screen through its link";
+        link->StartInFo(win);
+        return static_cast<GameOverUIPanel&>(*link);
     }
     bool cellLit(int cell) {
         engine::Node* marker = find(kResult + "/GameWin/Root_Multiple/#" + std::to_string(cell));
