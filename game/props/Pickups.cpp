@@ -33,10 +33,13 @@ void SpinningPickup::SitOnBall() {
 }
 
 void SpinningPickup::LiftAndGo(const char* what) {
-    engine::tween::localMove(*node().child(0), {0, 1.5f, 0}, 0.15f).onComplete([this, what] {
+    auto go = [this, what] {
         node().destroy();
         EventMgr::Instance().Emit(EventName::PlayerCollect, std::string(what));
-    });
+    };
+    engine::Node* model = TemplateChild(&node(), 0, what);
+    if (!model) return go();
+    engine::tween::localMove(*model, {0, 1.5f, 0}, 0.15f).onComplete(go);
 }
 
 void GoldCoin::onTriggerEnter(const engine::Contact& contact) {

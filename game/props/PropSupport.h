@@ -1,6 +1,7 @@
 #pragma once
 // What every course prop shares: recognising the ball and playing the catalogue's sound clips
 // on the audio manager's effect slots.
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -13,6 +14,10 @@ namespace game {
 inline bool IsPlayerBall(const engine::Contact& contact) {
     return contact.other && contact.other->compareTag("PlayerBall");
 }
+
+// Child `index` of a prop's node, which the prop's template must supply; a template without it is
+// logged (naming the prop) and the prop stays still.
+engine::Node* TemplateChild(engine::Node* node, size_t index, const char* prop);
 
 // Plays a clip of the sound catalogue at volume 1 and returns the effect slot it took.
 int32_t PlayClip(std::string_view clipName, bool loop = false);

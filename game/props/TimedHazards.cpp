@@ -2,6 +2,7 @@
 
 #include "engine/anim/routines.h"
 #include "engine/anim/tween_targets.h"
+#include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/scene/node.h"
 #include "game/props/PropSupport.h"
@@ -57,7 +58,8 @@ engine::Routine Axe::Move() {
 // --- Blade ------------------------------------------------------------------------------------
 
 void Blade::onCreate() {
-    Blade_ = node().child(0);
+    Blade_ = TemplateChild(&node(), 0, "Blade");
+    if (!Blade_) return;
     Blade_->setLocalEulerAngles({0, 0, 0});
     turnForEver(*Blade_, {0, 0, IsSun ? 360.0f : -360.0f}, Speed);
 }
@@ -91,7 +93,8 @@ void Knife::BallMove() {
 
 void Laser::onCreate() {
     sequence = tween::sequence();
-    Laser_ = node().child(2);
+    Laser_ = TemplateChild(&node(), 2, "Laser");
+    if (!Laser_) return;
     sequence.append(tween::localMoveY(*Laser_, 6, Speed))
         .append(tween::localMoveY(*Laser_, 0, Speed))
         .setLoops(-1);
@@ -108,9 +111,10 @@ void Laser::onTriggerExit(const engine::Contact& contact) {
 // --- ElectricShock ----------------------------------------------------------------------------
 
 void ElectricShock::onCreate() {
-    dian = node().child(0)->child(0);
+    dian = TemplateChild(TemplateChild(&node(), 0, "ElectricShock"), 0, "ElectricShock");
+    tf = TemplateChild(&node(), 1, "ElectricShock");
+    if (!dian || !tf) return;
     dian->setActive(false);
-    tf = node().child(1);
     const Vec3 turn = tf->localEulerAngles();
     turnForEver(*tf, {turn.x, turn.y, 360}, 3);
     engine::startRoutine(*this, _Start());
@@ -135,7 +139,8 @@ engine::Routine ElectricShock::Move() {
 // --- NailProp ---------------------------------------------------------------------------------
 
 void NailProp::onCreate() {
-    Nail = node().child(0);
+    Nail = TemplateChild(&node(), 0, "NailProp");
+    if (!Nail) return;
     engine::startRoutine(*this, _Start());
 }
 
@@ -186,6 +191,10 @@ engine::Routine NailProp::Move_2() {
 // --- Hydropress -------------------------------------------------------------------------------
 
 void Hydropress::onCreate() {
+    if (!JiaYa_1) {
+        engine::log::error("Hydropress on " + node().name() + ": no press head JiaYa_1");
+        return;
+    }
     startPos = JiaYa_1->localPosition();
     engine::startRoutine(*this, Move());
 }
@@ -219,7 +228,8 @@ void Hammer::onCreate() {
 // --- Spin -------------------------------------------------------------------------------------
 
 void Spin::onCreate() {
-    switchedPart = node().child(0);
+    switchedPart = TemplateChild(&node(), 0, "Spin");
+    if (!switchedPart) return;
     engine::startRoutine(*this, _Start());
 }
 

@@ -2,7 +2,10 @@
 // game time and the pose the cycle gives then (easing: out-quad unless linear is stated).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
+
+#include "engine/base/log.h"
 
 #include "engine/base/random.h"
 #include "game/props/TimedHazards.h"
@@ -357,5 +360,32 @@ TEST(SpinCycle, SwitchedPartIsShownAndHiddenInTurn) {
         if (row.t > 0.5) {
             EXPECT_EQ(spin.IsPlayAud_1, row.on) << "t=" << row.t;
         }
+    }
+}
+
+// A template that lacks the children its hazard drives is reported, and the hazard stays still
+// instead of taking the game down.
+TEST(BrokenHazardTemplate, MissingChildrenAreLoggedAndNothingMoves) {
+    struct Case {
+        const char* prop;
+        std::function<void(PropScene&, engine::Node&)> attach;
+    };
+    const Case cases[] = {
+        {"Blade", [](PropScene& s, engine::Node& n) { s.place<Blade>(n, [](Blade& b) { b.Speed = 1; }); }},
+        {"Laser", [](PropScene& s, engine::Node& n) { s.place<Laser>(n, [](Laser& l) { l.Speed = 1; }); }},
+        {"ElectricShock",
+         [](PropScene& s, engine::Node& n) { s.place<ElectricShock>(n, [](ElectricShock&) {}); }},
+        {"NailProp", [](PropScene& s, engine::Node& n) { s.place<NailProp>(n, [](NailProp&) {}); }},
+        {"Spin", [](PropScene& s, engine::Node& n) { s.place<Spin>(n, [](Spin&) {}); }},
+        {"Hydropress", [](PropScene& s, engine::Node& n) { s.place<Hydropress>(n, [](Hydropress&) {}); }},
+    };
+    for (const Case& c : cases) {
+        PropScene s(caseName() + c.prop);
+        engine::LogCapture logs;
+        engine::Node& node = s.scene.createNode(c.prop);
+        c.attach(s, node);
+        s.runTo(5);
+        EXPECT_TRUE(logs.contains(c.prop)) << c.prop << ": " << logs.text();
+        EXPECT_EQ(node.localPosition(), Vec3(0)) << c.prop;
     }
 }
