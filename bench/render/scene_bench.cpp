@@ -189,7 +189,6 @@ struct Bench {
         view.fieldOfView = 60;
         view.setSkyBox(render::SkyBox::preset("day"));
         auto& fog = camera->addComponent<render::Fog>();
-        fog.colour = Vec3(hex("#DDF3FF"));
         fog.start = 30;
         fog.end = 120;
         Node& sun = scene.createNode("Sun");

@@ -116,7 +116,6 @@ void buildWorld(Scene& scene) {
     view.main = true;
     view.setSkyBox(render::SkyBox::preset("day"));
     auto& fog = camera.addComponent<render::Fog>();
-    fog.colour = Vec3(hex("#DDF3FF"));
     fog.start = 18;
     fog.end = 70;
 

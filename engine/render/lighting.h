@@ -1,7 +1,10 @@
 #pragma once
 // The sun and the fog as scene components. The light shines along its node's forward; the fog
 // is on while its component is enabled (the one on the main camera's node wins, else the first
-// one found).
+// one found), in the sky's horizon colour unless given one, so that the distance melts into
+// whichever sky box is shown.
+#include <optional>
+
 #include "engine/base/math.h"
 #include "engine/scene/component.h"
 
@@ -18,7 +21,7 @@ public:
 
 class Fog : public Component {
 public:
-    Vec3 colour{0.87f, 0.95f, 1.0f};
+    std::optional<Vec3> colour;
     float start = 30.0f;
     float end = 200.0f;
 };

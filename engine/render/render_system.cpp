@@ -180,7 +180,7 @@ void RenderSystem::applyEnvironment(const Frame& frame) {
     engine::Fog settings;
     settings.enabled = fog != nullptr;
     if (fog) {
-        settings.colour = fog->colour;
+        settings.colour = fog->colour.value_or(sky.horizon);
         settings.start = fog->start;
         settings.end = fog->end;
     }

@@ -20,20 +20,18 @@ struct Mood {
     const char* bottom;
     float stars;
     float sharpness;
-    const char* sun;
-    float sunIntensity;
 };
 
 // Sky colours of the look and feel; the bottoms are a little deeper than the horizons so the
 // world below the course does not read as fog. Game cameras look down on the course, so the
 // gradients reach their top colours soon above the horizon (sharpness above 1).
 constexpr Mood kMoods[] = {
-    {"day", "#7EC8F8", "#DDF3FF", "#B9E2FA", 0.0f, 3.0f, "#FFF8EC", 1.0f},
-    {"sunset", "#FF9A6B", "#FFE3A8", "#F7B99A", 0.0f, 2.5f, "#FFD2A1", 0.9f},
-    {"night", "#1B2A5A", "#5A4C9E", "#2A2B63", 0.8f, 2.5f, "#B8C4FF", 0.55f},
-    {"lagoon", "#3FB8E8", "#C9F6EE", "#1FC7C1", 0.0f, 3.0f, "#FFF8EC", 1.0f},
-    {"tropical", "#2FA8FF", "#FFF1C1", "#1FC7C1", 0.0f, 3.0f, "#FFF2D6", 1.05f},
-    {"storm", "#4A5A6A", "#8E9BA8", "#3B4754", 0.0f, 2.0f, "#C9D2DC", 0.6f},
+    {"day", "#7EC8F8", "#DDF3FF", "#B9E2FA", 0.0f, 3.0f},
+    {"sunset", "#FF9A6B", "#FFE3A8", "#F7B99A", 0.0f, 2.5f},
+    {"night", "#1B2A5A", "#5A4C9E", "#2A2B63", 0.8f, 2.5f},
+    {"lagoon", "#3FB8E8", "#C9F6EE", "#1FC7C1", 0.0f, 3.0f},
+    {"tropical", "#2FA8FF", "#FFF1C1", "#1FC7C1", 0.0f, 3.0f},
+    {"storm", "#4A5A6A", "#8E9BA8", "#3B4754", 0.0f, 2.0f},
 };
 
 std::optional<float> number(const Json& json, const char* key, float fallback) {
@@ -73,8 +71,6 @@ std::shared_ptr<const SkyBox> SkyBox::preset(std::string_view mood) {
         if (mood != m.name) continue;
         auto sky = gradient(hex(m.top), hex(m.horizon), hex(m.bottom), m.stars);
         sky->sky_.horizonSharpness = m.sharpness;
-        sky->sunColour_ = hex(m.sun);
-        sky->sunIntensity_ = m.sunIntensity;
         return sky;
     }
     return nullptr;
@@ -155,16 +151,12 @@ std::shared_ptr<SkyBox> SkyBox::parse(const Json& json, const std::string& sourc
     auto bottom = colour(json, "bottom", defaults.bottom);
     auto sharpness = number(json, "horizonSharpness", defaults.horizonSharpness);
     auto stars = number(json, "stars", 0.0f);
-    auto sun = colour(json, "sun", Vec3(1.0f, 0.97f, 0.92f));
-    auto sunIntensity = number(json, "sunIntensity", 1.0f);
-    if (!top || !horizon || !bottom || !sharpness || !stars || !sun || !sunIntensity) {
+    if (!top || !horizon || !bottom || !sharpness || !stars) {
         log::error("sky box " + source + ": colours must be \"#RRGGBB\" or [r, g, b], numbers numbers");
         return nullptr;
     }
     auto sky = gradient(*top, *horizon, *bottom, *stars);
     sky->sky_.horizonSharpness = std::max(*sharpness, 0.05f);
-    sky->sunColour_ = *sun;
-    sky->sunIntensity_ = std::max(*sunIntensity, 0.0f);
     return sky;
 }
 

@@ -3,7 +3,7 @@
 // of six images. A sky box is a shared, immutable asset; cameras point at one and game code
 // switches them at run time. JSON form (under the asset roots, e.g. "SkyBoxes/Sky_Day"):
 //   { "type": "gradient", "top": "#7EC8F8", "horizon": "#DDF3FF", "bottom": "#DDF3FF",
-//     "horizonSharpness": 1, "stars": 0, "sun": "#FFFFFF", "sunIntensity": 1 }
+//     "horizonSharpness": 1, "stars": 0 }
 //   { "type": "cubeMap", "faces": ["<+X>", "<-X>", "<+Y>", "<-Y>", "<+Z>", "<-Z>"] }  (image paths)
 // or a named mood: { "preset": "night" }.
 #include <array>
@@ -47,10 +47,6 @@ public:
     // The gradient (for a cube map: the colours the renderer clears to and lights with).
     const Sky& gradientSettings() const { return sky_; }
     const std::array<std::shared_ptr<const ImageAsset>, 6>& faces() const { return faces_; }
-    // The light that suits the sky (a low warm sun at sunset, a dim blue moon at night), for the
-    // scenes that take their sun from their sky.
-    Vec3 sunColour() const { return sunColour_; }
-    float sunIntensity() const { return sunIntensity_; }
     // Ambient light tinted by the sky.
     AmbientLight ambient() const;
 
@@ -58,8 +54,6 @@ private:
     SkyMode mode_ = SkyMode::Gradient;
     Sky sky_;
     std::array<std::shared_ptr<const ImageAsset>, 6> faces_;
-    Vec3 sunColour_{1.0f, 0.97f, 0.92f};
-    float sunIntensity_ = 1.0f;
 };
 
 }  // namespace engine::render

@@ -149,6 +149,24 @@ TEST_F(RenderSystemDraw, UiImagesUploadAgainWhenTheyChange) {
     EXPECT_EQ(rgb(frame().at(kWidth / 2, kHeight / 2)), glm::ivec3(0, 0, 255));
 }
 
+// Far parts melt into the sky on show, whichever sky box it is, unless the fog has a colour.
+TEST_F(RenderSystemDraw, FogTakesTheHorizonOfTheSkyBoxUnlessColoured) {
+    camera->clearMode = render::ClearMode::SkyBox;
+    camera->setSkyBox(render::SkyBox::preset("sunset"));
+    auto& fog = camera->node().addComponent<render::Fog>();
+    fog.start = 5;
+    fog.end = 30;
+    Node& far = scene->createNode("Far");
+    far.setLocalPosition({0, 0, 60});
+    far.setLocalScale(Vec3(20));
+    far.addComponent<render::MeshRenderer>().material.colour = {0.2f, 0.8f, 0.3f, 1};
+    const glm::ivec2 at = pixelOf({0, 0, 50});
+    const glm::ivec3 horizon = rgb(render::SkyBox::preset("sunset")->gradientSettings().horizon);
+    EXPECT_LE(distance(rgb(frame().at(at.x, at.y)), horizon), 3);
+    fog.colour = Vec3(0, 0, 1);
+    EXPECT_LE(distance(rgb(frame().at(at.x, at.y)), {0, 0, 255}), 3);
+}
+
 TEST_F(RenderSystemDraw, CubeMapSkyBoxShowsTheFaceInView) {
     std::array<std::shared_ptr<const ImageAsset>, 6> faces;
     const glm::u8vec4 colours[6] = {{255, 0, 0, 255},   {0, 255, 0, 255},   {0, 0, 255, 255},

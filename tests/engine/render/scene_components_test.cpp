@@ -87,6 +87,8 @@ TEST_F(RenderTemplates, MeshRendererCameraLightAndFogLoadWithTheirFields) {
 
     const auto* fog = root->find("Cam")->getComponent<render::Fog>();
     ASSERT_TRUE(fog);
+    ASSERT_TRUE(fog->colour);
+    EXPECT_NEAR(fog->colour->r, 0xDD / 255.0f, 1e-6);
     EXPECT_FLOAT_EQ(fog->start, 5);
     EXPECT_FLOAT_EQ(fog->end, 50);
 

@@ -43,7 +43,7 @@ TEST(SkyBoxPresets, MoodsCarryTheirTopAndHorizonColours) {
 TEST(SkyBoxJson, GradientFieldsAndPresetReference) {
     Resources resources;
     auto sky = SkyBox::parse(Json::parse(R"({"type": "gradient", "top": "#102030", "horizon": [1, 0.5, 0],
-        "bottom": "#000000", "horizonSharpness": 2, "stars": 0.5, "sun": "#FF0000", "sunIntensity": 0.7})"),
+        "bottom": "#000000", "horizonSharpness": 2, "stars": 0.5})"),
                              "inline", resources);
     ASSERT_TRUE(sky);
     EXPECT_EQ(sky->mode(), SkyMode::Gradient);
@@ -51,8 +51,6 @@ TEST(SkyBoxJson, GradientFieldsAndPresetReference) {
     EXPECT_EQ(sky->gradientSettings().horizon, Vec3(1, 0.5f, 0));
     EXPECT_FLOAT_EQ(sky->gradientSettings().horizonSharpness, 2);
     EXPECT_FLOAT_EQ(sky->gradientSettings().stars, 0.5f);
-    EXPECT_EQ(sky->sunColour(), Vec3(1, 0, 0));
-    EXPECT_FLOAT_EQ(sky->sunIntensity(), 0.7f);
 
     auto night = SkyBox::parse(Json::parse(R"({"preset": "night"})"), "inline", resources);
     ASSERT_TRUE(night);
