@@ -1,0 +1,249 @@
+// The generated sky pieces: one closed chain of start poses, the node contract the sky controller
+// and the ball rely on, the difficulty ramp, and floors that carry the ball along the guide path
+// in a real physics world.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/physics/physics_registry.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/register.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/template.h"
+#include "tools/levelgen/definitions.h"
+#include "tools/levelgen/generator.h"
+
+namespace levelgen {
+namespace {
+
+using engine::Vec3;
+
+Vec3 toVec(const Json& j) {
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
+const Definitions& definitions() {
+    static const Definitions defs = [] {
+        std::string error;
+        auto d = loadDefinitions(ALTRIX_SOURCE_DIR "/tools/levelgen/modules.json", error);
+        EXPECT_TRUE(d) << error;
+        return d.value_or(Definitions{});
+    }();
+    return defs;
+}
+
+const std::vector<Json>& pieces() {
+    static const std::vector<Json> all = generatePieces(definitions());
+    return all;
+}
+
+const Json* child(const Json& node, const std::string& name) {
+    if (!node.contains("children")) return nullptr;
+    for (const Json& c : node["children"])
+        if (c.value("name", "") == name) return &c;
+    return nullptr;
+}
+
+const Json* path(const Json& node, const std::string& slashed) {
+    const Json* at = &node;
+    std::size_t from = 0;
+    while (at && from <= slashed.size()) {
+        const std::size_t to = std::min(slashed.find('/', from), slashed.size());
+        at = child(*at, slashed.substr(from, to - from));
+        from = to + 1;
+    }
+    return at;
+}
+
+void forEachNode(const Json& node, const std::function<void(const Json&)>& visit) {
+    visit(node);
+    if (node.contains("children"))
+        for (const Json& c : node["children"]) forEachNode(c, visit);
+}
+
+bool hasComponent(const Json& node, const std::string& type) {
+    if (!node.contains("components")) return false;
+    for (const Json& c : node["components"])
+        if (c.value("type", "") == type) return true;
+    return false;
+}
+
+// World position of a point given in a piece's own frame.
+Vec3 toWorld(const Json& piece, Vec3 local) {
+    const float yaw = piece["rotation"][1].get<float>() * engine::kDeg2Rad;
+    const Vec3 turned{local.x * std::cos(yaw) + local.z * std::sin(yaw), local.y,
+                      -local.x * std::sin(yaw) + local.z * std::cos(yaw)};
+    return toVec(piece["position"]) + turned;
+}
+
+TEST(LevelChain, EveryCourseEndsOnTheNextPiecesGateAndTheLastClosesTheLoop) {
+    const auto& all = pieces();
+    ASSERT_EQ(all.size(), 150u);
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        const Json& piece = all[k];
+        const Json& next = all[(k + 1) % all.size()];
+        SCOPED_TRACE(piece["name"].get<std::string>());
+        EXPECT_EQ(piece["name"], "Level" + std::to_string(k + 1));
+        const Vec3 gate = toWorld(piece, toVec(piece["meta"]["nextGate"]));
+        EXPECT_LT(glm::length(gate - toVec(next["position"])), 0.01f);
+        const float yawDifference = next["rotation"][1].get<float>() - piece["rotation"][1].get<float>();
+        const float relative =
+            std::remainder(yawDifference - piece["meta"]["nextGateYaw"].get<float>(), 360.0f);
+        EXPECT_NEAR(relative, 0, 0.01f);
+        const Json& guide = piece["meta"]["guide"];
+        EXPECT_LT(glm::length(toVec(guide.back()) - (toVec(piece["meta"]["nextGate"]) + Vec3{0, 0.55f, 0})),
+                  0.01f);
+        EXPECT_LT(glm::length(toVec(guide.front()) - Vec3{0, 0.55f, 5}), 0.01f);
+    }
+}
+
+TEST(LevelChain, GenerationIsDeterministic) {
+    const std::vector<Json> again = generatePieces(definitions());
+    ASSERT_EQ(again.size(), pieces().size());
+    for (std::size_t k = 0; k < again.size(); ++k) EXPECT_EQ(again[k].dump(), pieces()[k].dump()) << k + 1;
+}
+
+TEST(LevelContract, EveryPieceCarriesTheControllerNodesTagsAndStaysAboveTheKillVolume) {
+    const std::set<std::string> tags{"Collision_path", "Collision_pipe",     "Collision_wall",
+                                     "Pillar",         "Collision_obstacle", "Sprint",
+                                     "Rotate",         "Ball_Stop",          ""};
+    for (const Json& piece : pieces()) {
+        SCOPED_TRACE(piece["name"].get<std::string>());
+        const Json* floor = path(piece, "BeGin/StartPoint/GateFloor");
+        ASSERT_TRUE(floor);
+        EXPECT_TRUE(hasComponent(*floor, "BoxCollider"));
+        EXPECT_TRUE(path(piece, "BeGin/StartPoint/Cube"));
+        EXPECT_TRUE(path(piece, "BeGin/StartPoint/StartStop"));
+        const Json* resetRoot = child(piece, "ResetRoot");
+        ASSERT_TRUE(resetRoot);
+        const std::size_t spots = resetRoot->value("children", Json::array()).size();
+        EXPECT_GE(spots, 1u);
+        EXPECT_LE(spots, 3u);
+
+        float lowest = 0;
+        int floors = 0;
+        forEachNode(*child(piece, "Course"), [&](const Json& n) {
+            EXPECT_TRUE(tags.count(n.value("tag", ""))) << n.value("tag", "");
+            if (n.value("tag", "") == "Collision_path" || n.value("tag", "") == "Collision_pipe") ++floors;
+            if (n.contains("position")) lowest = std::min(lowest, toVec(n["position"]).y);
+            if (n.contains("components"))
+                for (const Json& c : n["components"])
+                    if (c.contains("vertices"))
+                        for (const Json& v : c["vertices"]) lowest = std::min(lowest, toVec(v).y);
+        });
+        EXPECT_GT(floors, 3);
+        EXPECT_GT(lowest, -140.0f);
+    }
+}
+
+TEST(LevelContract, MilestonesOnTheFirstTwoPiecesAndSprintSectionsClosedByAStop) {
+    int sprints = 0, spins = 0;
+    for (const Json& piece : pieces()) {
+        SCOPED_TRACE(piece["name"].get<std::string>());
+        std::map<std::string, int> names;
+        forEachNode(piece, [&](const Json& n) { ++names[n.value("name", "")]; });
+        const bool opening = piece["name"] == "Level1" || piece["name"] == "Level2";
+        for (const char* milestone : {"Event_100m", "Event_200m", "Event_300m"})
+            EXPECT_EQ(names[milestone], opening ? 1 : 0) << milestone;
+        EXPECT_EQ(names["Sprint"], names["Ball_Stop"]);
+        EXPECT_LE(names["Rotate"], names["Sprint"]);
+        sprints += names["Sprint"] > 0;
+        spins += names["Rotate"] > 0;
+    }
+    EXPECT_GT(sprints, 20);
+    EXPECT_GT(spins, 10);
+}
+
+TEST(LevelRamp, LengthsWidthsAndModulesFollowTheDifficulty) {
+    std::set<std::string> kinds;
+    for (const Json& piece : pieces()) {
+        SCOPED_TRACE(piece["name"].get<std::string>());
+        const float length = piece["meta"]["length"].get<float>();
+        EXPECT_GE(length, 150.0f);
+        EXPECT_LE(length, 420.0f);
+        for (const Json& k : piece["meta"]["modules"]) kinds.insert(k.get<std::string>());
+    }
+    for (const char* kind :
+         {"lane", "curve", "ramp", "bridge", "stairs", "halfpipe", "pipe", "funnel", "turntable", "gap"})
+        EXPECT_TRUE(kinds.count(kind)) << kind;
+    const auto width = [](int number) { return pieces()[number - 1]["meta"]["laneWidth"].get<float>(); };
+    EXPECT_GT(width(3), width(149));
+    EXPECT_TRUE(pieces()[9]["meta"]["breather"].get<bool>());
+    EXPECT_GT(width(10), width(9));
+}
+
+// The pieces in a real physics world: under every point of the guide path, except over the hole
+// of a gap, there is solid floor within a short drop, and the guide ends on the next gate floor.
+class LevelFloors : public ::testing::TestWithParam<int> {};
+
+TEST_P(LevelFloors, GuidePathRunsOverSolidFloorOntoTheNextGate) {
+    engine::registerPhysicsComponents(engine::ComponentRegistry::shared());
+    engine::registerRenderComponents(engine::ComponentRegistry::shared());
+    engine::Scene scene;
+    auto& world = scene.addService<engine::PhysicsWorld>();
+    const int number = GetParam();
+    const auto& all = pieces();
+    for (const int k : {number - 1, number % 150}) {
+        Json piece = all[static_cast<std::size_t>(k)];
+        // Pickups are props of their own library; only the solid course matters here.
+        for (auto it = piece["children"].begin(); it != piece["children"].end(); ++it)
+            if ((*it)["name"] == "Pickups" || (*it)["name"] == "ResetRoot") (*it)["children"] = Json::array();
+        auto tmpl = engine::Template::parse(piece, piece["name"].get<std::string>(), scene.resources());
+        ASSERT_TRUE(tmpl);
+        ASSERT_TRUE(scene.instantiate(*tmpl));
+    }
+    scene.frame(0.03f);
+    const Json& piece = all[static_cast<std::size_t>(number - 1)];
+    const Json& guide = piece["meta"]["guide"];
+    int holes = 0;
+    for (std::size_t i = 0; i < guide.size(); ++i) {
+        const Vec3 point = toWorld(piece, toVec(guide[i]));
+        const auto hit = world.raycast(point + Vec3{0, 1.5f, 0}, Vec3{0, -1, 0}, 4.0f);
+        if (!hit) {
+            ++holes;
+            continue;
+        }
+        EXPECT_LT(hit->distance, 2.3f) << "guide point " << i;
+        // The next gate floor, or the next course's floor running under it.
+        if (i + 1 == guide.size()) {
+            EXPECT_TRUE(hit->node->name() == "GateFloor" || hit->node->name() == "S0_Floor0")
+                << hit->node->name();
+        }
+    }
+    int gaps = 0;
+    for (const Json& k : piece["meta"]["modules"]) gaps += k == "gap";
+    EXPECT_LE(holes, gaps) << "floor missing under the guide";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sample, LevelFloors, ::testing::Values(1, 2, 3, 10, 50, 77, 100, 149, 150));
+
+TEST(LevelDefinitions, BrokenDefinitionsAreRefusedWithTheFaultyMember) {
+    struct Case {
+        const char* json;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"([1, 2])", "not a JSON object"},
+        {R"({"pieces": 2})", "pieces must be at least 3"},
+        {R"({"modules": [{"kind": "curve", "length": [40, 20]}]})", "modules[0].length must be [min, max]"},
+        {R"({"modules": [{"kind": "ramp", "length": [20, 30]}]})", "needs a lane"},
+        {R"({"modules": [{"kind": "lane", "length": "long"}]})", "modules[0].length has the wrong type"},
+        {R"({"modules": [{"kind": "lane", "length": [20, 30]}], "finales": [{"kind": "fly"}]})",
+         "sprint or spin"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parseDefinitions(nlohmann::json::parse(c.json), error)) << c.json;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(loadDefinitions("/nonexistent/modules.json", error));
+    EXPECT_NE(error.find("cannot read"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace levelgen

@@ -1,0 +1,157 @@
+#include "tools/levelgen/definitions.h"
+
+#include <fstream>
+
+namespace levelgen {
+namespace {
+
+using nlohmann::json;
+
+// Member reads that leave the default when a member is absent and report one of the wrong type.
+class Reader {
+public:
+    explicit Reader(std::string& error) : error_(error) {}
+    bool ok() const { return error_.empty(); }
+
+    template <class T>
+    void read(const json& object, const char* key, T& out, const std::string& where) {
+        if (!ok() || !object.contains(key)) return;
+        try {
+            out = object.at(key).get<T>();
+        } catch (const json::exception&) {
+            error_ = where + "." + key + " has the wrong type";
+        }
+    }
+    void range(const json& object, const char* key, Range& out, const std::string& where) {
+        std::vector<float> pair{out.min, out.max};
+        read(object, key, pair, where);
+        if (!ok()) return;
+        if (pair.size() != 2 || pair[0] > pair[1]) {
+            error_ = where + "." + key + " must be [min, max]";
+            return;
+        }
+        out = {pair[0], pair[1]};
+    }
+    void fail(std::string text) {
+        if (ok()) error_ = std::move(text);
+    }
+
+private:
+    std::string& error_;
+};
+
+void readModule(Reader& r, const json& j, ModuleDef& m, const std::string& where) {
+    r.read(j, "kind", m.kind, where);
+    r.read(j, "weight", m.weight, where);
+    r.read(j, "minPiece", m.minPiece, where);
+    r.range(j, "length", m.length, where);
+    r.range(j, "offset", m.offset, where);
+    r.read(j, "bank", m.bank, where);
+    r.range(j, "rise", m.rise, where);
+    r.read(j, "stepRun", m.stepRun, where);
+    r.read(j, "stepDrop", m.stepDrop, where);
+    r.read(j, "radius", m.radius, where);
+    r.read(j, "mouth", m.mouth, where);
+    r.range(j, "gap", m.gap, where);
+    r.read(j, "drop", m.drop, where);
+    if (m.kind.empty()) r.fail(where + " has no kind");
+    if (m.length.max <= 0) r.fail(where + " has no length");
+}
+
+void readFinale(Reader& r, const json& j, FinaleDef& f, const std::string& where) {
+    r.read(j, "kind", f.kind, where);
+    r.read(j, "minPiece", f.minPiece, where);
+    r.read(j, "every", f.every, where);
+    r.read(j, "phase", f.phase, where);
+    r.read(j, "length", f.length, where);
+    r.read(j, "radius", f.radius, where);
+    if (f.kind != "sprint" && f.kind != "spin") r.fail(where + ".kind must be sprint or spin");
+    if (f.every < 1) r.fail(where + ".every must be at least 1");
+}
+
+}  // namespace
+
+const ModuleDef* Definitions::module(const std::string& kind) const {
+    for (const auto& m : modules)
+        if (m.kind == kind) return &m;
+    return nullptr;
+}
+
+std::optional<Definitions> parseDefinitions(const json& j, std::string& error) {
+    error.clear();
+    if (!j.is_object()) {
+        error = "the definitions are not a JSON object";
+        return std::nullopt;
+    }
+    Definitions d;
+    Reader r(error);
+    r.read(j, "seed", d.seed, "definitions");
+    r.read(j, "pieces", d.pieces, "definitions");
+    if (d.pieces < 3) r.fail("definitions.pieces must be at least 3");
+
+    if (j.contains("ring") && j["ring"].contains("heightWaves")) {
+        std::vector<std::vector<float>> waves;
+        r.read(j["ring"], "heightWaves", waves, "ring");
+        for (const auto& w : waves) {
+            if (w.size() != 3)
+                r.fail("ring.heightWaves entries are [cycles, amplitude, phase]");
+            else
+                d.heightWaves.push_back({static_cast<int>(w[0]), w[1], w[2]});
+        }
+    }
+    if (j.contains("ramp")) {
+        const json& ramp = j["ramp"];
+        r.read(ramp, "openingLength", d.ramp.openingLength, "ramp");
+        r.read(ramp, "shortLength", d.ramp.shortLength, "ramp");
+        r.read(ramp, "longLength", d.ramp.longLength, "ramp");
+        r.read(ramp, "wideLane", d.ramp.wideLane, "ramp");
+        r.read(ramp, "narrowLane", d.ramp.narrowLane, "ramp");
+        r.read(ramp, "wideBridge", d.ramp.wideBridge, "ramp");
+        r.read(ramp, "narrowBridge", d.ramp.narrowBridge, "ramp");
+        r.read(ramp, "breatherEvery", d.ramp.breatherEvery, "ramp");
+    }
+    const json modules = j.value("modules", json::array());
+    for (std::size_t i = 0; i < modules.size() && r.ok(); ++i) {
+        ModuleDef m;
+        readModule(r, modules[i], m, "modules[" + std::to_string(i) + "]");
+        d.modules.push_back(m);
+    }
+    if (!d.module("lane")) r.fail("definitions.modules needs a lane");
+    const json finales = j.value("finales", json::array());
+    for (std::size_t i = 0; i < finales.size() && r.ok(); ++i) {
+        FinaleDef f;
+        readFinale(r, finales[i], f, "finales[" + std::to_string(i) + "]");
+        d.finales.push_back(f);
+    }
+    if (j.contains("palette")) {
+        const json& p = j["palette"];
+        r.read(p, "tiles", d.palette.tiles, "palette");
+        r.read(p, "tileSecond", d.palette.tileSecond, "palette");
+        r.read(p, "rails", d.palette.rails, "palette");
+        r.read(p, "gateGlow", d.palette.gateGlow, "palette");
+        r.read(p, "pipe", d.palette.pipe, "palette");
+        r.read(p, "cloud", d.palette.cloud, "palette");
+        r.read(p, "rock", d.palette.rock, "palette");
+        r.read(p, "grass", d.palette.grass, "palette");
+    }
+    if (d.palette.tiles.empty() || d.palette.rails.empty() || d.palette.rock.empty())
+        r.fail("palette needs tiles, rails and rock colours");
+    if (!r.ok()) return std::nullopt;
+    return d;
+}
+
+std::optional<Definitions> loadDefinitions(const std::string& file, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot read " + file;
+        return std::nullopt;
+    }
+    const json j = json::parse(in, nullptr, false);
+    if (j.is_discarded()) {
+        error = file + " is not valid JSON";
+        return std::nullopt;
+    }
+    return parseDefinitions(j, error);
+}
+
+}  // namespace levelgen

@@ -1,0 +1,193 @@
+#include "tools/levelgen/piece_parts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace levelgen {
+namespace {
+
+using engine::Vec3;
+
+const Section& sectionOf(const PiecePlan& plan, const PathSample& s) {
+    return plan.sections[static_cast<std::size_t>(s.section)];
+}
+
+Json glowing(const std::string& name, Vec3 position, Vec3 size, const std::string& glow) {
+    Json n = node(name, position);
+    Json r = cubeRenderer(size, "#FFFFFF");
+    r["emission"] = glow + "C0";
+    addComponent(n, r);
+    return n;
+}
+
+// A trigger across the course at a sample, facing along it.
+Json gateTrigger(const std::string& name, const std::string& tag, const PathSample& s, float width,
+                 float height) {
+    return triggerBox(name, tag, s.position + Vec3{0, height * 0.5f, 0}, eulerAlong(s.forward),
+                      Vec3{width + 2, height, 1.5f});
+}
+
+bool levelFloor(const std::string& kind) {
+    return kind == "lane" || kind == "curve" || kind == "ramp";
+}
+
+}  // namespace
+
+const PathSample& sampleAt(const std::vector<PathSample>& samples, float along) {
+    for (const auto& s : samples)
+        if (s.along >= along) return s;
+    return samples.back();
+}
+
+Json buildGate(const Palette& palette) {
+    Json begin = node("BeGin", Vec3{0});
+    Json start = node("StartPoint", Vec3{0});
+    Json floor =
+        solidBox("GateFloor", "Collision_path", Vec3{0, -0.25f, 0}, Vec3{0}, Vec3{6, 0.5f, 4}, "#FFFFFF");
+    floor["components"][0]["emission"] = palette.gateGlow + "50";
+    addChild(start, floor);
+    addChild(start, node("Cube", Vec3{0, 3.5f, -7}, Vec3{18, 0, 0}));
+    Json stop = solidBox("StartStop", "Collision_wall", Vec3{0, 1, -1.6f}, Vec3{0}, Vec3{6, 2, 0.3f},
+                         palette.gateGlow);
+    stop["components"][0]["emission"] = palette.gateGlow + "60";
+    stop["components"][0]["alpha"] = 0.6;
+    addChild(start, stop);
+    Json arch = node("Arch", Vec3{0});
+    addChild(arch, glowing("PillarL", Vec3{-3.4f, 2.2f, 0}, Vec3{0.5f, 4.4f, 0.6f}, palette.gateGlow));
+    addChild(arch, glowing("PillarR", Vec3{3.4f, 2.2f, 0}, Vec3{0.5f, 4.4f, 0.6f}, palette.gateGlow));
+    addChild(arch, glowing("Lintel", Vec3{0, 4.6f, 0}, Vec3{7.3f, 0.5f, 0.6f}, palette.gateGlow));
+    addChild(start, arch);
+    addChild(begin, start);
+    return begin;
+}
+
+Json buildTriggers(const PiecePlan& plan, const std::vector<PathSample>& samples) {
+    Json triggers = node("Triggers", Vec3{0});
+    for (const auto& s : plan.sections) {
+        if (s.kind != "sprint" && s.kind != "spin") continue;
+        const PathSample& entry = sampleAt(samples, s.start + 1);
+        const PathSample& exit = sampleAt(samples, s.end - 1);
+        addChild(triggers, gateTrigger("Sprint", "Sprint", entry, s.width, 4));
+        if (s.kind == "spin") addChild(triggers, gateTrigger("Rotate", "Rotate", entry, s.width, 4));
+        addChild(triggers, gateTrigger("Ball_Stop", "Ball_Stop", exit, s.width, 4));
+    }
+    if (plan.number <= 2)
+        for (const int metres : {100, 200, 300}) {
+            const PathSample& s = sampleAt(samples, static_cast<float>(metres));
+            addChild(triggers, gateTrigger("Event_" + std::to_string(metres) + "m", "", s, 10, 6));
+        }
+    return triggers;
+}
+
+Json buildCheckpoints(const PiecePlan& plan, const std::vector<PathSample>& samples) {
+    Json root = node("ResetRoot", Vec3{0});
+    const float length = samples.back().along;
+    const int count = std::clamp(static_cast<int>(std::round(length / 120)), 1, 3);
+    for (int i = 0; i < count; ++i) {
+        const float wanted = length * static_cast<float>(i + 1) / static_cast<float>(count + 1);
+        // The nearest level floor after the wanted place, else before it.
+        const PathSample* spot = nullptr;
+        for (const auto& s : samples)
+            if (levelFloor(sectionOf(plan, s).kind) && s.section > 0 && std::abs(s.forward.y) < 0.05f &&
+                (!spot || std::abs(s.along - wanted) < std::abs(spot->along - wanted)))
+                spot = &s;
+        if (!spot) spot = &sampleAt(samples, 10);
+        const Vec3 flat = engine::normalized(Vec3{spot->forward.x, 0, spot->forward.z});
+        addChild(root,
+                 placed("Props/ResetBall", "Spot" + std::to_string(i), spot->position, eulerAlong(flat)));
+    }
+    return root;
+}
+
+Json buildPickups(const PiecePlan& plan, const std::vector<PathSample>& samples) {
+    Json pickups = node("Pickups", Vec3{0});
+    int coin = 0;
+    float next = 12;
+    for (const auto& s : samples) {
+        if (s.along < next) continue;
+        const Section& sec = sectionOf(plan, s);
+        next = s.along + 6;
+        if (!sec.coins || s.along < sec.start + 3 || s.along > sec.end - 3) continue;
+        addChild(pickups,
+                 placed("Props/GoldCoin", "Coin" + std::to_string(coin++), s.position + Vec3{0, 0.9f, 0}));
+    }
+    if (plan.number % 2 == 0) {
+        const PathSample& s = sampleAt(samples, samples.back().along * 0.6f);
+        addChild(pickups, placed("Props/Key", "Key", s.position + Vec3{0, 1.0f, 0}));
+    }
+    return pickups;
+}
+
+Json buildHazardSlots(const PiecePlan& plan, const std::vector<PathSample>& samples) {
+    Json slots = node("Slots", Vec3{0});
+    int slot = 0;
+    for (const auto& s : plan.sections) {
+        if (!s.hazardSlot) continue;
+        const PathSample& at = sampleAt(samples, (s.start + s.end) * 0.5f);
+        Json n = node("HazardSlot" + std::to_string(slot++), at.position, eulerAlong(at.forward));
+        n["meta"] = Json{{"width", s.width}, {"kind", s.kind}, {"difficulty", plan.difficulty}};
+        addChild(slots, std::move(n));
+    }
+    return slots;
+}
+
+Json buildDecor(const std::vector<PathSample>& samples, const Palette& palette, engine::Random& rng) {
+    Json decor = node("Decor", Vec3{0});
+    const float length = samples.back().along;
+    const int clouds = 4 + static_cast<int>(length / 60);
+    for (int i = 0; i < clouds; ++i) {
+        const PathSample& s = sampleAt(samples, rng.range(0.0f, length));
+        const float side = rng.value() < 0.5f ? -1.0f : 1.0f;
+        const Vec3 at =
+            s.position + s.right * (side * rng.range(22.0f, 60.0f)) + Vec3{0, rng.range(-14.0f, 12.0f), 0};
+        Json cloud = node("Cloud" + std::to_string(i), at);
+        const int puffs = rng.range(3, 6);
+        for (int p = 0; p < puffs; ++p) {
+            Json puff = node("Puff" + std::to_string(p),
+                             Vec3{rng.range(-5.0f, 5.0f), rng.range(-0.8f, 1.2f), rng.range(-3.0f, 3.0f)});
+            addComponent(puff, Json{{"type", "MeshRenderer"},
+                                    {"mesh", "sphere"},
+                                    {"radius", rng.range(2.0f, 3.6f)},
+                                    {"segments", 16},
+                                    {"rings", 8},
+                                    {"colour", palette.cloud},
+                                    {"alpha", 0.9},
+                                    {"castShadows", false}});
+            addChild(cloud, std::move(puff));
+        }
+        addChild(decor, std::move(cloud));
+    }
+    const int rocks = 3 + static_cast<int>(length / 70);
+    for (int i = 0; i < rocks; ++i) {
+        const PathSample& s = sampleAt(samples, rng.range(0.0f, length));
+        const float side = rng.value() < 0.5f ? -1.0f : 1.0f;
+        const Vec3 at =
+            s.position + s.right * (side * rng.range(16.0f, 45.0f)) + Vec3{0, rng.range(-28.0f, -6.0f), 0};
+        const float size = rng.range(3.0f, 7.0f);
+        Json rock = node("Rock" + std::to_string(i), at, Vec3{0, rng.range(0.0f, 90.0f), 0});
+        const std::string& colour =
+            palette.rock[static_cast<std::size_t>(rng.range(0, static_cast<int>(palette.rock.size())))];
+        Json body = node("Body", Vec3{0, -size * 0.35f, 0},
+                         Vec3{rng.range(-12.0f, 12.0f), 0, 180 + rng.range(-12.0f, 12.0f)});
+        addComponent(body, Json{{"type", "MeshRenderer"},
+                                {"mesh", "cylinder"},
+                                {"radius", size * 0.5f},
+                                {"height", size * 0.9f},
+                                {"segments", 6},
+                                {"colour", colour}});
+        addChild(rock, std::move(body));
+        Json top = node("Grass", Vec3{0, 0.15f, 0});
+        addComponent(top, Json{{"type", "MeshRenderer"},
+                               {"mesh", "cylinder"},
+                               {"radius", size * 0.55f},
+                               {"height", 0.3},
+                               {"segments", 6},
+                               {"colour", palette.grass}});
+        addChild(rock, std::move(top));
+        addChild(decor, std::move(rock));
+    }
+    return decor;
+}
+
+}  // namespace levelgen
