@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <optional>
 
 #include "engine/base/log.h"
@@ -157,8 +158,16 @@ int runWindowed(Scene& scene, const RunOptions& options, const std::function<boo
     // the mouse, so each press is fed once.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    auto context =
-        GlContext::create({.title = "altrix", .width = 540, .height = 960, .resizable = true, .vsync = true});
+    const GlContextOptions window{
+        .title = "altrix", .width = 540, .height = 960, .resizable = true, .vsync = true};
+    auto context = GlContext::create(window);
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!context && !options.screenshot.empty() && !(driver && *driver)) {
+        // Nobody can look at the window, but the screenshot can still be drawn off screen.
+        log::info("no display: the screenshot is drawn with SDL's offscreen driver");
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        context = GlContext::create(window);
+    }
     if (!context) {
         log::error(
             "no window with an OpenGL context can be opened (is there a display? try xvfb-run, "

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/app/windowed.h"
+#include "engine/base/log.h"
 #include "engine/input/input.h"
 #include "engine/render/image.h"
 #include "engine/render/render_system.h"
@@ -65,6 +66,28 @@ TEST_F(WindowedRun, UntilEndsTheRunAfterRealFrames) {
     if (code != 0) GTEST_SKIP() << "no window with OpenGL on SDL's offscreen driver";
     EXPECT_EQ(scene.time().frameCount, 3);
     EXPECT_GT(scene.time().unscaledTime, 0.0) << "frames take their real delta";
+}
+
+TEST_F(WindowedRun, WithoutADisplayTheScreenshotIsDrawnOffscreen) {
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    RunOptions options;
+    options.screenshot = path.string();
+    options.screenshotFrame = 2;
+    const int code = runWindowed(scene, options);
+    if (code != 0 && !std::filesystem::exists(path)) GTEST_SKIP() << "no OpenGL on SDL's offscreen driver";
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+TEST_F(WindowedRun, NoDisplayForAChosenDriverIsAClearError) {
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    unsetenv("DISPLAY");
+    LogCapture log;
+    EXPECT_EQ(runWindowed(scene, {}), 1);
+    EXPECT_TRUE(log.contains("no window with an OpenGL context can be opened")) << log.text();
+    EXPECT_EQ(scene.time().frameCount, 0);
 }
 
 class PauseLog : public Component {
