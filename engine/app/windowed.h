@@ -23,7 +23,8 @@ class RenderSystem;
 render::RenderSystem& renderSystemOf(Scene& scene);
 
 // Runs until the window is closed or `until` holds (checked after each frame). With
-// `--screenshot FILE` the PNG of frame `--screenshot-frame` is written and the run ends there.
+// `--screenshot FILE` the PNG of frame `--screenshot-frame` is written and the run ends there
+// (without a display and with no video driver chosen, it is drawn with SDL's offscreen driver).
 // Returns the exit code: 0, or 1 (with a log line saying why) when no window or no OpenGL
 // context can be had or the screenshot cannot be written.
 int runWindowed(Scene& scene, const RunOptions& options, const std::function<bool()>& until = {});
