@@ -162,23 +162,26 @@ void KxAdManager::rewardVideoAdCallBack(const std::string& result) {
     if (!(codeNumber > -2e9 && codeNumber < 2e9)) return failRewardVideo("激励视频结果的 code 超出整数范围");
     const int codeValue = static_cast<int>(codeNumber);
     info("rewardVideoAdCallBack #code=" + std::to_string(codeValue) + " #msg=" + msg);
-    if (!rewardVideoCallBackObj) return;
-    // Taken out before it runs: a callback that asks for the next video keeps that one's callback.
-    const RewardVideoCallBack callBack = std::move(*rewardVideoCallBackObj);
-    rewardVideoCallBackObj.reset();
+    const std::optional<RewardVideoCallBack> callBack = takeRewardVideoCallBack();
+    if (!callBack) return;
     if (codeValue == 1) {
-        if (callBack.onSuccess) callBack.onSuccess();
-    } else if (callBack.onFail) {
-        callBack.onFail(msg);
+        if (callBack->onSuccess) callBack->onSuccess();
+    } else if (callBack->onFail) {
+        callBack->onFail(msg);
     }
 }
 
 void KxAdManager::failRewardVideo(const std::string& fault) {
     KxUtils::showLog("rewardVideoAdCallBack " + fault + "，按播放失败处理", KxLogType::Error);
-    if (!rewardVideoCallBackObj) return;
-    const RewardVideoCallBack callBack = std::move(*rewardVideoCallBackObj);
+    const std::optional<RewardVideoCallBack> callBack = takeRewardVideoCallBack();
+    if (callBack && callBack->onFail) callBack->onFail(fault);
+}
+
+// Taken out before it runs: a callback that asks for the next video keeps that one's callback.
+std::optional<RewardVideoCallBack> KxAdManager::takeRewardVideoCallBack() {
+    std::optional<RewardVideoCallBack> callBack = std::move(rewardVideoCallBackObj);
     rewardVideoCallBackObj.reset();
-    if (callBack.onFail) callBack.onFail(fault);
+    return callBack;
 }
 
 // --- banner that moves a button clear of it -------------------------------------------------------

@@ -78,4 +78,5 @@ public:
 private:
     // Runs the stored callback's failure with the fault and forgets the callback.
     void failRewardVideo(const std::string& fault);
+    std::optional<RewardVideoCallBack> takeRewardVideoCallBack();
 };
