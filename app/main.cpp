@@ -8,7 +8,12 @@
 #include "engine/app/test_scene.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/resources.h"
-#include "game/core/GameBoot.h"
+#include "engine/scene/registry.h"
+#include "game/core/Register.h"
+#include "game/play/Register.h"
+#include "game/props/Register.h"
+#include "game/ui/RegisterUi.h"
+#include "sdk/ads/KxAds.h"
 #include "sdk/analytics/KxGameAnalytics.h"
 #include "sdk/core/KxDeploymentSettings.h"
 #include "sdk/core/KxSdk.h"
@@ -36,7 +41,13 @@ int main(int argc, char** argv) {
     KxSdk::install(scene, {*engine::parsePlatform(options.platform), options.config});
     KxDeploymentSettings::load(runtime->dataFolder());
     KxGameAnalytics::install();
-    if (!game::Boot(scene)) {
+    KxAds::install();
+    engine::ComponentRegistry& registry = engine::ComponentRegistry::shared();
+    game::registerCoreComponents(registry);
+    game::registerPlayComponents(registry);
+    game::registerPropComponents(registry);
+    game::registerUiPanels(registry);
+    if (!scene.loadScene("Scenes/Start")) {
         std::cerr << "altrix: the start scene cannot be loaded\n";
         return 3;
     }

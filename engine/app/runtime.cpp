@@ -8,10 +8,12 @@
 #include "engine/app/screenshot.h"
 #include "engine/app/windowed.h"
 #include "engine/render/register.h"
+#include "engine/render/render_system.h"
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/base/trace.h"
+#include "engine/base/uuid.h"
 #include "engine/input/input.h"
 #include "engine/input/script.h"
 #include "engine/audio/audio.h"
@@ -65,6 +67,7 @@ Runtime::~Runtime() {
     trace::close();
     trace::setClock({});
     clock::setSource({});
+    uuid::useSystemSource();
 }
 
 std::unique_ptr<Runtime> Runtime::create(const RunOptions& options, std::string& error) {
@@ -85,6 +88,7 @@ std::unique_ptr<Runtime> Runtime::create(const RunOptions& options, std::string&
     if (options.headless) {
         const int64_t epoch = options.epochMs.value_or(clock::realNowMs());
         clock::setSource([&scene, epoch] { return epoch + static_cast<int64_t>(scene.time().unscaledTime * 1000.0); });
+        uuid::seedDeterministic(options.seed);
     }
 
     // Systems in frame order: input first, HTTP completions before the per-frame hooks,
@@ -100,6 +104,7 @@ std::unique_ptr<Runtime> Runtime::create(const RunOptions& options, std::string&
     scene.addService<ui::UiSystem>(scene);
     scene.addService<Http>();
     addAnimationServices(scene);
+    scene.addService<render::RenderSystem>(scene);
     scene.addService<PhysicsWorld>();
     scene.addService<Audio>(options.headless ? AudioBackendKind::Recording : AudioBackendKind::Device);
     auto& settings = scene.addService<StoredSettings>(rt->dataFolder() / "settings.db");

@@ -35,9 +35,9 @@ void sendToSide(Collider& receiver, Collider& other, const Contact& contact, Hoo
 
 }  // namespace
 
-void ContactTracker::update(std::vector<Touch> touches) {
+void ContactTracker::update(std::vector<PairTouch> touches) {
     std::map<Key, Pair> now;
-    for (const Touch& t : touches) {
+    for (const PairTouch& t : touches) {
         const Key key{t.a->serial_, t.b->serial_};
         if (now.count(key)) continue;  // the first point of a pair wins
         now.emplace(key, Pair{Ref<Collider>(t.a), Ref<Collider>(t.b), key.first, key.second, t});
@@ -67,7 +67,7 @@ void ContactTracker::deliver(const Event& event) const {
     if (!live()) return;
     Collider& a = *p.a.get();
     Collider& b = *p.b.get();
-    const Touch& t = p.last;
+    const PairTouch& t = p.last;
     Contact forA{&b.node(), t.point, t.normal, t.velocityB - t.velocityA};
     Contact forB{&a.node(), t.point, -t.normal, t.velocityA - t.velocityB};
     if (t.trigger) {

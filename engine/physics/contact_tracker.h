@@ -14,7 +14,7 @@
 
 namespace engine {
 
-struct Touch {
+struct PairTouch {
     Collider* a = nullptr;  // the side that joined the world first
     Collider* b = nullptr;
     bool trigger = false;
@@ -28,7 +28,7 @@ class ContactTracker {
 public:
     // Compares this step's touches with the last step's and delivers the callbacks. Callbacks may
     // change the world: colliders that leave it meanwhile get no further callbacks.
-    void update(std::vector<Touch> touches);
+    void update(std::vector<PairTouch> touches);
     // A collider left the world: its pairs end without callbacks.
     void forget(uint64_t serial);
     void clear() { pairs_.clear(); }
@@ -38,7 +38,7 @@ private:
     struct Pair {
         Ref<Collider> a, b;
         uint64_t serialA = 0, serialB = 0;
-        Touch last;
+        PairTouch last;
     };
     struct Event {
         Phase phase;

@@ -24,7 +24,7 @@ class ContactTracker;
 class Node;
 class Rigidbody;
 struct PhysicsObject;
-struct Touch;
+struct PairTouch;
 struct WorldPose;
 
 struct RaycastHit {
@@ -98,7 +98,7 @@ private:
     static void kinematicTick(btDynamicsWorld* world, float step);
     void beforeStep();
     void afterStep();
-    std::vector<Touch> touches() const;
+    std::vector<PairTouch> touches() const;
 
     std::unique_ptr<Bullet> bullet_;
     std::unique_ptr<ContactTracker> contacts_;

@@ -27,15 +27,14 @@ bool samePartPose(const WorldPose& a, const WorldPose& b) {
 
 // Bullet measures contact points before the step moves the bodies. Where would the point be at
 // the end of the step? A falling ball stopped by a contact just ahead of it touches in this step.
-float distanceAfterStep(const btManifoldPoint& point, const btCollisionObject& a,
-                        const btCollisionObject& b) {
-    const auto velocityAt = [](const btCollisionObject& o, const btVector3& at) {
+// Only the bodies' linear motion counts: the stale point of a rolling ball lies off its contact
+// patch, where its spin would add a separating speed that the ball does not really have.
+float distanceAfterStep(const btManifoldPoint& point, const btCollisionObject& a, const btCollisionObject& b) {
+    const auto velocityOf = [](const btCollisionObject& o) {
         const btRigidBody* body = btRigidBody::upcast(&o);
-        return body ? body->getVelocityInLocalPoint(at - body->getCenterOfMassPosition())
-                    : btVector3(0, 0, 0);
+        return body ? body->getLinearVelocity() : btVector3(0, 0, 0);
     };
-    const btVector3 closing =
-        velocityAt(a, point.getPositionWorldOnA()) - velocityAt(b, point.getPositionWorldOnB());
+    const btVector3 closing = velocityOf(a) - velocityOf(b);
     return point.getDistance() + closing.dot(point.m_normalWorldOnB) * PhysicsWorld::kStep;
 }
 
@@ -147,8 +146,8 @@ void PhysicsWorld::afterStep() {
     }
 }
 
-std::vector<Touch> PhysicsWorld::touches() const {
-    std::vector<Touch> out;
+std::vector<PairTouch> PhysicsWorld::touches() const {
+    std::vector<PairTouch> out;
     btDispatcher& dispatcher = bullet_->dispatcher;
     for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
@@ -164,7 +163,7 @@ std::vector<Touch> PhysicsWorld::touches() const {
         for (int p = 0; p < manifold.getNumContacts(); ++p) {
             const btManifoldPoint& point = manifold.getContactPoint(p);
             if (distanceAfterStep(point, *manifold.getBody0(), *manifold.getBody1()) >= reach) continue;
-            Touch t{part(*a, point.m_index0),
+            PairTouch t{part(*a, point.m_index0),
                     part(*b, point.m_index1),
                     trigger,
                     fromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),

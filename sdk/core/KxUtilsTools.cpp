@@ -1,12 +1,12 @@
 // KxUtils: utilities (time stamp, unique id, exit, real-name popup, toast) and the hooks of the
 // quick-game platforms.
-#include <uuid/uuid.h>
 
 #include <array>
 
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/base/trace.h"
+#include "engine/base/uuid.h"
 #include "engine/input/input.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
@@ -17,6 +17,8 @@
 #include "sdk/core/KxAndroidVibrator.h"
 #include "sdk/core/KxTimer.h"
 #include "sdk/core/KxUtils.h"
+
+#include "engine/base/uuid.h"
 #include "sdk/core/PlatUtils.h"
 
 std::int64_t KxUtils::ConvertDateTimeToLong() {
@@ -24,8 +26,7 @@ std::int64_t KxUtils::ConvertDateTimeToLong() {
 }
 
 std::string KxUtils::agenerteUUID() {
-    uuid_t id;
-    uuid_generate_random(id);
+    const engine::uuid::Bytes id = engine::uuid::random();
     constexpr std::array<char, 16> digits{'0', '1', '2', '3', '4', '5', '6', '7',
                                           '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
     std::string text;

@@ -11,7 +11,6 @@ using skytest::SkyCourse;
 // The scripted drag run that the headless game replays (`--input piece1_drag.json`): upward
 // drag rolls the ball along piece 1's floor and pipe onto piece 2's gate floor.
 TEST_F(SkyCourse, ScriptedDragsOnPieceOneReachTheNextGate) {
-    if (skytest::kTouchesClash) GTEST_SKIP() << skytest::kTouchClash;
     std::string error;
     auto script = engine::InputScript::load(
         std::string(ALTRIX_SOURCE_DIR) + "/tests/game/play/piece1_drag.json", error);

@@ -21,7 +21,6 @@ struct SteerCase {
 }  // namespace
 
 TEST_F(FreeBall, SteeringTorqueFollowsTheClampedAxesAndTheHalvingRule) {
-    if (skytest::kTouchesClash) GTEST_SKIP() << skytest::kTouchClash;
     const SteerCase cases[] = {
         {"straight up, a = 15", {0, 150}, 22500, 0},
         {"beyond the clamp", {0, 400}, 22500, 0},
@@ -47,7 +46,6 @@ TEST_F(FreeBall, SteeringTorqueFollowsTheClampedAxesAndTheHalvingRule) {
 }
 
 TEST_F(FreeBall, TheRampRisesWithADragAndDecaysAtTwoPerSecondWithoutOne) {
-    if (skytest::kTouchesClash) GTEST_SKIP() << skytest::kTouchClash;
     press();
     dragFrame({0, 50});
     EXPECT_NEAR(ball->addIncrement, 10.0f / 60, 1e-4);
@@ -60,7 +58,6 @@ TEST_F(FreeBall, TheRampRisesWithADragAndDecaysAtTwoPerSecondWithoutOne) {
 }
 
 TEST_F(FreeBall, InTheAirADragPushesTheBallAlongTheRig) {
-    if (skytest::kTouchesClash) GTEST_SKIP() << skytest::kTouchClash;
     ball->isGround = false;
     press();
     ball->addIncrement = 1;

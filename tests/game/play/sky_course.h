@@ -38,17 +38,6 @@
 
 namespace skytest {
 
-// engine/input and engine/physics each define a struct engine::Touch, and the linker keeps only
-// one of the two std::vector<Touch> bodies: under AddressSanitizer the first pointer press of a
-// run overruns its stack copy. Until one of the two is renamed, tests that press the pointer run
-// only in builds without the sanitizer.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kTouchesClash = true;
-#else
-inline constexpr bool kTouchesClash = false;
-#endif
-inline constexpr const char* kTouchClash = "engine::Touch is defined twice (input and physics)";
-
 inline void registerTypes() {
     using namespace engine;
     using namespace engine::render;  // where the render registration lives moved between versions
