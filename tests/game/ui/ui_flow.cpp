@@ -95,6 +95,7 @@ void UiFlow::boot(const std::vector<std::string>& sets, bool packagedAdverts) {
     engine::Scene& s = scene();
     s.resources().addRoot(assets);
     s.resources().addRoot(std::string(ALTRIX_SOURCE_DIR) + "/assets");
+    s.resources().addRoot(std::string(ALTRIX_BINARY_DIR) + "/assets");
     KxSdk::install(s, {engine::Platform::Editor, packagedAdverts ? "" : quietAdverts().string()});
     KxGameAnalytics::install();
     KxAds::install();
