@@ -12,6 +12,7 @@
 namespace game {
 
 void LoadingUIPanel::onCreate() {
+    engine::trace::record("panel", {{"action", "open"}, {"name", "LoadingUIPanel"}});
     KxUtils::LaunchAdCompent();
     engine::Node* holder = node().child(0);
     engine::Node* bar = holder ? holder->child(1) : nullptr;
@@ -37,6 +38,8 @@ void LoadingUIPanel::onUpdate() {
     if (_Text) _Text->setText(std::to_string(_int) + "%");
     if (LoadABMgr::Instance().IsLoadingOver && LoadMgr::Instance().IsLoadOver && iSgame) PlayeGame();
 }
+
+void LoadingUIPanel::onDestroy() { engine::trace::record("panel", {{"action", "close"}, {"name", "LoadingUIPanel"}}); }
 
 int ConfigInt(const char* key, const char* def) {
     const std::string text = KxUtils::getConfigStrValue(key, def);

@@ -17,6 +17,7 @@ public:
 
     void onCreate() override;
     void onUpdate() override;
+    void onDestroy() override;
     void PlayeGame();
 };
 

@@ -8,6 +8,8 @@
 #include "engine/storage/stored_settings.h"
 #include "game/core/GameRoot_Taye.h"
 #include "game/core/PlayerPrefsMgr.h"
+#include "sdk/core/KxSdk.h"
+#include "sdk/core/PlatUtils.h"
 
 using namespace game;
 
@@ -29,9 +31,12 @@ protected:
         std::filesystem::remove(file);
         GameRoot_Taye::StartLevel = 1;
         PlayerPrefsMgr::Reset();
+        // The editor prints the analytics client's information lines, which show each report.
+        PlatUtils::setPlatform(engine::Platform::Editor);
     }
     void TearDown() override {
         PlayerPrefsMgr::Reset();
+        KxSdk::reset();
         std::filesystem::remove(file);
         std::filesystem::remove(file.string() + "-wal");
         std::filesystem::remove(file.string() + "-shm");
@@ -104,7 +109,7 @@ TEST_F(Profile, UnsavedChangesAreLostAndMilestonesPersistOnTheirOwn) {
         engine::LogCapture logs;
         p.MarkMilestone(p.enterPass_1_100m, "enterPass_1_100m", "进入第一关100米");
         p.MarkMilestone(p.enterPass_1_100m, "enterPass_1_100m", "进入第一关100米");
-        EXPECT_EQ(occurrences(logs.text(), "进入第一关100米"), 1u);
+        EXPECT_EQ(occurrences(logs.text(), "上报自定义事件:进入第一关100米"), 1u);
     });
     session([](engine::Scene&) {
         auto& p = PlayerPrefsMgr::Instance();
@@ -112,6 +117,6 @@ TEST_F(Profile, UnsavedChangesAreLostAndMilestonesPersistOnTheirOwn) {
         EXPECT_TRUE(p.enterPass_1_100m);
         engine::LogCapture logs;
         p.MarkMilestone(p.enterPass_1_100m, "enterPass_1_100m", "进入第一关100米");
-        EXPECT_FALSE(logs.contains("进入第一关100米")) << "never sent again in a later run";
+        EXPECT_FALSE(logs.contains("上报自定义事件:进入第一关100米")) << "never sent again in a later run";
     });
 }
