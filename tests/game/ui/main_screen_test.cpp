@@ -87,8 +87,9 @@ TEST_F(MainScreen, ATouchOnEmptyScreenStartsExactlyOneRun) {
 
     const auto trace = finish();
     EXPECT_EQ(recordsOf(trace, "event", "name", "addLevelReset").size(), 1u);
-    EXPECT_EQ(panels(trace, "open"), (std::vector<std::string>{"MainUIPanel", "GameUIPanel"}));
-    EXPECT_EQ(panels(trace, "close"), (std::vector<std::string>{"MainUIPanel"}));
+    EXPECT_EQ(panels(trace, "open"),
+              (std::vector<std::string>{"LoadingUIPanel", "MainUIPanel", "GameUIPanel"}));
+    EXPECT_EQ(panels(trace, "close"), (std::vector<std::string>{"LoadingUIPanel", "MainUIPanel"}));
     EXPECT_TRUE(logged(trace, "玩家点击,进入第一关")) << "the first-start milestone at level 1";
 }
 
@@ -99,7 +100,8 @@ TEST_F(MainScreen, TouchesOnButtonsAndCountersNeverStartARun) {
     EXPECT_FALSE(game::Common::isGame);
     const auto trace = finish();
     EXPECT_TRUE(recordsOf(trace, "event", "name", "addLevelReset").empty());
-    EXPECT_EQ(panels(trace, "open"), (std::vector<std::string>{"MainUIPanel", "SetUIPanel"}))
+    EXPECT_EQ(panels(trace, "open"),
+              (std::vector<std::string>{"LoadingUIPanel", "MainUIPanel", "SetUIPanel"}))
         << "the settings button did its own job";
 }
 
