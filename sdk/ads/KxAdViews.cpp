@@ -40,7 +40,7 @@ View* viewOf(engine::Node* node, engine::Ref<View>& live) {
     View* view = node->getComponent<View>();
     if (view == nullptr) engine::log::error(node->name() + " 没有广告视图组件");
     live = engine::Ref<View>(view);
-    engine::trace::record("panel", {{"panel", node->name()}, {"action", "open"}});
+    engine::trace::record("panel", {{"action", "open"}, {"name", node->name()}});
     return view;
 }
 

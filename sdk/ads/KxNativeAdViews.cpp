@@ -33,7 +33,7 @@ void KxNativeAdView::onCreate() {
 
 // Views open and close like panels in the trace, whoever removes them.
 void KxNativeAdView::onDestroy() {
-    engine::trace::record("panel", {{"panel", node().name()}, {"action", "close"}});
+    engine::trace::record("panel", {{"action", "close"}, {"name", node().name()}});
 }
 
 void KxNativeAdView::OnBtnClickListener() {

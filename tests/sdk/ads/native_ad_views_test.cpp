@@ -277,7 +277,7 @@ TEST_F(NativeAdViews, TheTraceRecordsViewsOpeningAndClosing) {
     for (std::string line; std::getline(in, line);) {
         const auto record = nlohmann::json::parse(line);
         if (record["kind"] == "panel")
-            panels.push_back(record["panel"].get<std::string>() + " " + record["action"].get<std::string>());
+            panels.push_back(record["name"].get<std::string>() + " " + record["action"].get<std::string>());
     }
     std::filesystem::remove(file);
     EXPECT_EQ(panels,
