@@ -29,7 +29,8 @@ protected:
     // The dialogs the main screen hands over to belong to other screens; stand-ins mark their opening.
     void SetUp() override {
         UiFlow::SetUp();
-        for (const char* dialog : {"UnlockUIPanel", "PatternUIPanel"}) {
+        for (const char* dialog :
+             {"UnlockUIPanel", "PatternUIPanel", "TipsMaxPassUIPanel", "AddCoinUIPanel"}) {
             const auto file = assets / "UI" / (std::string(dialog) + ".json");
             std::filesystem::create_directories(file.parent_path());
             std::ofstream(file) << R"({"name": ")" << dialog << R"(", "components": [{"type": "UiRect"}]})";
@@ -162,5 +163,32 @@ TEST_P(GameSwitchLock, ShowsTheLevelToPassWhileTheWaterCourseIsLocked) {
 
 INSTANTIATE_TEST_SUITE_P(MainScreen, GameSwitchLock,
                          ::testing::Values(LockCase{10, true}, LockCase{11, false}));
+
+TEST_F(MainScreen, SwitchingGamesKeepsOneCoinGrantBehindThePlusButton) {
+    boot({"GamePass=12", "IS_Tishi=0"});
+    click(kMain + "/Pattern_But/#2");
+    click(kMain + "/Pattern_But/#2");
+    EXPECT_TRUE(game::GameRoot_Taye::Is(game::GameName::Altrix)) << "switched there and back";
+    EXPECT_TRUE(find(kMain + "/Root_Key")->activeSelf()) << "the sky course shows its keys again";
+    click(kMain + "/Money/AddMoney");
+    const auto opened = panels(finish(), "open");
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), "AddCoinUIPanel"), 1);
+}
+
+TEST_F(MainScreen, TheAllWaterLevelsNoticeComesOnceAndItsFlagIsStored) {
+    boot({"GamePass=12", "GamePass_Water=16", "IS_Tishi=0"});
+    click(kMain + "/Pattern_But/#2");  // to the water course; the notice belongs to a new main screen
+    click(kMain + "/Set_But");
+    seconds(0.3);
+    click("UIPanel/SetUIPanel(Clone)/#0/GoBack");
+    seconds(0.4);
+    EXPECT_EQ(main(), nullptr) << "the new main screen handed over to the notice";
+    EXPECT_FALSE(game::PlayerPrefsMgr::Instance().IS_TishiMax);
+    const auto opened = panels(finish(), "open");
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), "TipsMaxPassUIPanel"), 1);
+
+    boot({"GameKey=0"});
+    EXPECT_FALSE(game::PlayerPrefsMgr::Instance().IS_TishiMax) << "stored by the main screen's refresh";
+}
 
 }  // namespace
