@@ -319,7 +319,7 @@ void Game_Scene::Skip_Pass(int gamepass) {
         level->reset();
     }
     // The in-game HUD, when it is open, shows the new level number.
-    if (Node* label = scene().find("UIPanel/GameUIPanel(Clone)/Levels/Text"))
+    if (Node* label = scene().find("UIPanel/GameUIPanel/Levels/Text"))
         if (auto* text = label->getComponent<engine::ui::Text>()) text->setText(std::to_string(gamepass));
     if (Player_Ball* b = ball()) {
         b->IsFreemovingperspective = false;
