@@ -1,0 +1,276 @@
+#include "game/bot/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/script.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
+#include "game/core/Common.h"
+#include "game/core/PlayerPrefsMgr.h"
+#include "game/play/Game_Scene.h"
+#include "game/play/SkyPieces.h"
+
+namespace game::bot {
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+// Cruising speed along the guide, m/s: quick enough to clear the gaps, slow enough for bends.
+constexpr float kCruise = 9.0f;
+// Drag (in axis units, pixels × 0.1) per m/s of velocity error, along and across the rig.
+constexpr float kForwardGain = 1.4f;
+constexpr float kSideGain = 2.2f;
+constexpr float kMaxAxis = 12.0f;
+// Seconds between two presses of the same screen button while its panel stays open.
+constexpr double kTapInterval = 0.6;
+
+Vec3 flat(Vec3 v) {
+    return Vec3{v.x, 0, v.z};
+}
+
+std::string pathBelowRoot(const engine::Scene& scene, const engine::Node& node) {
+    std::string path = node.name();
+    for (const engine::Node* n = node.parent(); n && n != &const_cast<engine::Scene&>(scene).root();
+         n = n->parent())
+        path = n->name() + "/" + path;
+    return path;
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(engine::Scene& scene, AutoPlan plan, std::function<void(const LevelResult&)> report)
+    : scene_(scene), plan_(std::move(plan)), report_(std::move(report)) {
+    if (!plan_.jumpTo.empty()) plan_.levels = static_cast<int>(plan_.jumpTo.size());
+    if (plan_.levels <= 0) state_ = State::Done;
+}
+
+Game_Scene* AutoPlayer::controller() const {
+    engine::Node* root = scene_.find("GameRoot(Clone)");
+    return root ? root->getComponent<Game_Scene>() : nullptr;
+}
+
+engine::Node* AutoPlayer::panel(const char* name) const {
+    engine::Node* n = scene_.find(std::string(name) + "(Clone)");
+    return n && n->activeInHierarchy() ? n : nullptr;
+}
+
+int AutoPlayer::wantedLevel() const {
+    const auto played = results_.size();
+    return played < plan_.jumpTo.size() ? plan_.jumpTo[played] : 0;
+}
+
+void AutoPlayer::feed(engine::Input& input, const engine::Scene&) {
+    if (pressPending_) {
+        // A tap lasts one frame down, released on the next.
+        input.release();
+        pressPending_ = false;
+        return;
+    }
+    // An end-of-level advert covers the screens: close it as a player would.
+    if (state_ != State::Playing && scene_.time().unscaledTime - lastTap_ > kTapInterval)
+        if (engine::Node* advert = panel("NativeIntersititialAd"))
+            if (engine::Node* close = advert->find("Card/BtnClose"); close && close->activeInHierarchy()) {
+                tapButton(input, *close);
+                return;
+            }
+    switch (state_) {
+        case State::WaitMain:
+            waitMain(input);
+            break;
+        case State::Starting:
+            starting(input);
+            break;
+        case State::Playing:
+            playing(input);
+            break;
+        case State::AfterWin:
+            afterWin(input);
+            break;
+        case State::Done:
+            break;
+    }
+}
+
+void AutoPlayer::waitMain(engine::Input&) {
+    Game_Scene* game = controller();
+    if (!game || !panel("MainUIPanel") || Common::isGame) return;
+    if (const int level = wantedLevel(); level > 0 && PlayerPrefsMgr::Instance().GamePass != level)
+        game->Skip_Pass(level);  // the level-jump test panel's shortcut
+    state_ = State::Starting;
+    stateSince_ = scene_.time().unscaledTime;
+}
+
+void AutoPlayer::starting(engine::Input& input) {
+    const double now = scene_.time().unscaledTime;
+    if (Common::isGame) {
+        beginLevel();
+        return;
+    }
+    // Give the main screen a moment to settle, then tap empty screen.
+    if (now - stateSince_ < 0.5 || now - lastTap_ < kTapInterval) return;
+    if (const auto point = emptyScreenPoint(input)) {
+        input.press(*point);
+        pressPending_ = true;
+        lastTap_ = now;
+    }
+}
+
+void AutoPlayer::beginLevel() {
+    Game_Scene* game = controller();
+    current_ = LevelResult{};
+    current_.level = PlayerPrefsMgr::Instance().GamePass;
+    startedAt_ = scene_.time().time;
+    startMoney_ = PlayerPrefsMgr::Instance().Money;
+    piece_ = game->_curLevel;
+    guide_ = piece_ ? GuidePath::ofPiece(
+                          scene_, *piece_,
+                          SkyPieces::current(current_.level, PlayerPrefsMgr::Instance().MaxGamePass))
+                    : GuidePath{};
+    guideIndex_ = 0;
+    wasPlaying_ = true;
+    state_ = State::Playing;
+}
+
+void AutoPlayer::playing(engine::Input& input) {
+    Game_Scene* game = controller();
+    if (!game) return;
+    if (game->_curLevel.get() != piece_.get()) {
+        // The pieces advanced: the ball touched the next gate.
+        releaseFinger(input);
+        current_.seconds = scene_.time().time - startedAt_;
+        current_.coins = PlayerPrefsMgr::Instance().Money - startMoney_;
+        current_.result = "win";
+        state_ = State::AfterWin;
+        stateSince_ = scene_.time().unscaledTime;
+        return;
+    }
+    if (scene_.time().time - startedAt_ > plan_.levelTimeout) {
+        releaseFinger(input);
+        current_.seconds = scene_.time().time - startedAt_;
+        current_.coins = PlayerPrefsMgr::Instance().Money - startMoney_;
+        finishLevel("timeout");
+        if (state_ == State::Done) return;
+        // Carry on with the next level through the level-jump shortcut.
+        const int next = wantedLevel() > 0 ? wantedLevel() : current_.level + 1;
+        PlayerPrefsMgr::Instance().Hp = 5;
+        game->Skip_Pass(next);
+        Common::isGame = true;
+        beginLevel();
+        return;
+    }
+    if (!Common::isGame) {
+        if (wasPlaying_) ++current_.deaths;
+        wasPlaying_ = false;
+        releaseFinger(input);
+        // No lives left: the lose screen offers a revive.
+        if (engine::Node* over = panel("GameOverUIPanel")) {
+            engine::Node* revive = over->find("GameLose/Advertising_But");
+            const double now = scene_.time().unscaledTime;
+            if (revive && revive->activeInHierarchy() && now - lastTap_ > kTapInterval)
+                tapButton(input, *revive);
+        }
+        return;
+    }
+    if (!wasPlaying_) guideIndex_ = guide_.empty() ? 0 : guide_.nearest(game->_playerBall->position());
+    wasPlaying_ = true;
+    steer(input);
+}
+
+void AutoPlayer::afterWin(engine::Input& input) {
+    const double now = scene_.time().unscaledTime;
+    if (now - lastTap_ < kTapInterval) return;
+    if (engine::Node* chest = panel("OpenBoxUIPanel")) {
+        // Close the key chest: its close button, else whichever button it offers.
+        engine::ui::Button* pick = nullptr;
+        for (auto* b : chest->getComponentsInChildren<engine::ui::Button>()) {
+            const std::string& name = b->node().name();
+            if (!pick || name.find("Close") != std::string::npos || name.find("close") != std::string::npos)
+                pick = b;
+        }
+        if (pick) tapButton(input, pick->node());
+        return;
+    }
+    if (engine::Node* over = panel("GameOverUIPanel")) {
+        if (engine::Node* next = over->find("GameWin/NextLevel_But"); next && next->activeInHierarchy())
+            tapButton(input, *next);
+        return;
+    }
+    if (panel("MainUIPanel") && !Common::isGame) finishLevel("win");
+}
+
+void AutoPlayer::finishLevel(const std::string& result) {
+    current_.result = result;
+    results_.push_back(current_);
+    if (report_) report_(current_);
+    state_ = static_cast<int>(results_.size()) >= plan_.levels ? State::Done : State::WaitMain;
+}
+
+void AutoPlayer::steer(engine::Input& input) {
+    Game_Scene* game = controller();
+    engine::Node* ball = game->_playerBall.get();
+    engine::Node* rig = game->CameraRoot.get();
+    if (!ball || !rig || guide_.empty()) return;
+    const auto* body = ball->getComponent<engine::Rigidbody>();
+    const Vec3 position = ball->position();
+    const Vec3 velocity = body ? body->velocity() : Vec3{0};
+    const float speed = glm::length(flat(velocity));
+
+    guideIndex_ = guide_.advance(guideIndex_, position);
+    const Vec3 target = guide_.ahead(guideIndex_, position, 4.0f + 0.3f * speed);
+    const Vec3 wanted = engine::normalized(flat(target - position)) * kCruise;
+    const Vec3 error = wanted - flat(velocity);
+    const Vec3 forward = engine::normalized(flat(rig->forward()));
+    const Vec3 right = engine::normalized(flat(rig->right()));
+    const float a = std::clamp(glm::dot(error, forward) * kForwardGain, -kMaxAxis, kMaxAxis);
+    const float b = std::clamp(glm::dot(error, right) * kSideGain, -kMaxAxis, kMaxAxis);
+    const Vec2 move{b / engine::Input::kAxisScale, a / engine::Input::kAxisScale};
+
+    const Vec2 screen = input.screenSize();
+    if (!fingerDown_) {
+        fingerHome_ = screen * 0.5f;
+        finger_ = fingerHome_;
+        input.press(finger_);
+        fingerDown_ = true;
+        return;
+    }
+    const Vec2 next = finger_ + move;
+    const float margin = 40;
+    if (next.x < margin || next.y < margin || next.x > screen.x - margin || next.y > screen.y - margin) {
+        // The finger reached the screen's edge: lift it and put it down again in the middle.
+        releaseFinger(input);
+        return;
+    }
+    if (glm::length(move) < 0.5f) return;
+    finger_ = next;
+    input.move(finger_);
+}
+
+void AutoPlayer::releaseFinger(engine::Input& input) {
+    if (!fingerDown_) return;
+    input.release();
+    fingerDown_ = false;
+}
+
+bool AutoPlayer::tapButton(engine::Input& input, engine::Node& button) {
+    const auto canvas = engine::ui::clickPoint(scene_, pathBelowRoot(scene_, button));
+    if (!canvas) return false;
+    input.press(engine::InputScript::toScreen(*canvas, input.screenSize()));
+    pressPending_ = true;
+    lastTap_ = scene_.time().unscaledTime;
+    return true;
+}
+
+std::optional<Vec2> AutoPlayer::emptyScreenPoint(engine::Input& input) const {
+    const auto* ui = scene_.service<engine::ui::UiSystem>();
+    for (const Vec2 canvas :
+         {Vec2{540, 1150}, Vec2{540, 1350}, Vec2{300, 1250}, Vec2{780, 1250}, Vec2{540, 950}}) {
+        const Vec2 screen = engine::InputScript::toScreen(canvas, input.screenSize());
+        if (!ui || ui->hitTest(screen).empty()) return screen;
+    }
+    return std::nullopt;
+}
+
+}  // namespace game::bot

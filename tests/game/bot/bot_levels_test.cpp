@@ -1,0 +1,94 @@
+// The autoplay bot on the real game: booted headless like the executable, it plays a sample of
+// sky pieces spread over the difficulty ramp through the input path and must win each within a
+// bound of game time and deaths. A piece it cannot finish is a content fault of that piece.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "engine/app/options.h"
+#include "engine/app/runtime.h"
+#include "engine/platform/platform.h"
+#include "engine/scene/registry.h"
+#include "engine/scene/resources.h"
+#include "game/bot/AutoPlay.h"
+#include "game/bot/GuidePath.h"
+#include "game/core/Register.h"
+#include "game/play/Register.h"
+#include "game/props/Register.h"
+#include "game/ui/RegisterUi.h"
+#include "sdk/ads/KxAds.h"
+#include "sdk/analytics/KxGameAnalytics.h"
+#include "sdk/core/KxDeploymentSettings.h"
+#include "sdk/core/KxSdk.h"
+
+namespace game::bot {
+namespace {
+
+std::unique_ptr<engine::Runtime> bootGame(const std::filesystem::path& dataDir) {
+    engine::RunOptions options;
+    options.headless = true;
+    options.platform = "editor";
+    options.dataDir = dataDir.string();
+    // Thirty frames a second: the same physics steps, half the frames to run.
+    options.dt = 1.0 / 30;
+    std::string error;
+    auto runtime = engine::Runtime::create(options, error);
+    EXPECT_TRUE(runtime) << error;
+    if (!runtime) return nullptr;
+    engine::Scene& scene = runtime->scene();
+    scene.resources().addRoot(ALTRIX_SOURCE_DIR "/assets");
+    scene.resources().addRoot(ALTRIX_GENERATED_ASSET_ROOT);
+    KxSdk::install(scene, {*engine::parsePlatform(options.platform), options.config});
+    KxDeploymentSettings::load(runtime->dataFolder());
+    KxGameAnalytics::install();
+    KxAds::install();
+    engine::ComponentRegistry& registry = engine::ComponentRegistry::shared();
+    game::registerCoreComponents(registry);
+    game::registerPlayComponents(registry);
+    game::registerPropComponents(registry);
+    game::registerUiPanels(registry);
+    EXPECT_TRUE(scene.loadScene("Scenes/Start"));
+    return runtime;
+}
+
+// One booted game per piece, so that each piece's run stays well inside the test time limit.
+class AutoplayBot : public ::testing::TestWithParam<int> {};
+
+TEST_P(AutoplayBot, WinsThePieceWithinTimeAndDeathBounds) {
+    const int level = GetParam();
+    const auto dataDir = std::filesystem::temp_directory_path() /
+                         ("altrix-bot-" + std::to_string(::getpid()) + "-" + std::to_string(level));
+    std::filesystem::remove_all(dataDir);
+    auto runtime = bootGame(dataDir);
+    ASSERT_TRUE(runtime);
+    const std::vector<LevelResult> results = runLevels(*runtime, {level}, std::cout, 150);
+    ASSERT_EQ(results.size(), 1u);
+    SCOPED_TRACE(formatResult(results[0]));
+    EXPECT_EQ(results[0].level, level);
+    EXPECT_EQ(results[0].result, "win");
+    EXPECT_LT(results[0].seconds, 120.0);
+    EXPECT_LE(results[0].deaths, 3);
+    runtime.reset();
+    std::filesystem::remove_all(dataDir);
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleOfTheRamp, AutoplayBot, ::testing::Values(1, 2, 3, 10, 50, 100, 149, 150));
+
+TEST(GuidePath, LooksAheadAlongThePolylineAndRunsOnPastItsEnd) {
+    const GuidePath path({{0, 0, 0}, {0, 0, 10}, {10, 0, 10}});
+    EXPECT_EQ(path.nearest({9, 0, 9}), 2u);
+    EXPECT_EQ(path.advance(1, {0, 0, 1}), 1u) << "never steps back along the path";
+    // Measured from the ball's foot on the path, not from the point behind it.
+    const engine::Vec3 a = path.ahead(0, {1, 0, 3}, 12);
+    EXPECT_NEAR(a.x, 5, 1e-4);
+    EXPECT_NEAR(a.z, 10, 1e-4);
+    const engine::Vec3 beyond = path.ahead(2, {10, 0, 10}, 4);
+    EXPECT_NEAR(beyond.x, 14, 1e-4);
+    EXPECT_NEAR(beyond.z, 10, 1e-4);
+}
+
+}  // namespace
+}  // namespace game::bot
