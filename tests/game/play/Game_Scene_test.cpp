@@ -209,7 +209,7 @@ TEST_F(SkyCourse, LevelStartArmsTheCheckpointMarkersAndTheBarriers) {
 
 TEST_F(SkyCourse, TheLevelJumpWrapsCountersBelowOneAndIgnoresText) {
     Game_Scene& sky = build(1);
-    engine::Node& hud = scene->createNode("GameUIPanel(Clone)", scene->find("UIPanel"));
+    engine::Node& hud = scene->createNode("GameUIPanel", scene->find("UIPanel"));
     auto& label =
         scene->createNode("Text", &scene->createNode("Levels", &hud)).addComponent<engine::ui::Text>();
     sky.Skip_Pass(0);

@@ -38,6 +38,12 @@
 
 namespace skytest {
 
+// Three small hand-made pieces (flat floor and pipe; sprint; spinning tube and ramp) whose
+// timings these tests know, kept apart from the generated course.
+inline std::filesystem::path piecesDir() {
+    return std::filesystem::path(ALTRIX_SOURCE_DIR) / "tests/game/play/pieces";
+}
+
 inline void registerTypes() {
     using namespace engine;
     using namespace engine::render;  // where the render registration lives moved between versions
@@ -85,8 +91,7 @@ public:
     }
     // A copy of a source piece under another number, moved away from the others.
     void copyPiece(int from, int to, engine::Vec3 position) const {
-        std::ifstream in(std::filesystem::path(ALTRIX_SOURCE_DIR) / "assets/GameLevels/Sky_Levels" /
-                         ("Level" + std::to_string(from) + ".json"));
+        std::ifstream in(piecesDir() / "GameLevels/Sky_Levels" / ("Level" + std::to_string(from) + ".json"));
         auto json = nlohmann::ordered_json::parse(in);
         json["name"] = "Level" + std::to_string(to);
         json["position"] = {position.x, position.y, position.z};
@@ -111,6 +116,7 @@ protected:
 
         scene = std::make_unique<engine::Scene>();
         scene->resources().addRoot(assets.dir());
+        scene->resources().addRoot(piecesDir());
         scene->resources().addRoot(std::filesystem::path(ALTRIX_SOURCE_DIR) / "assets");
         scene->addService<engine::StoredSettings>(assets.dir() / "settings.db");
         input = &scene->addService<engine::Input>();
