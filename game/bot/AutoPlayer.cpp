@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/log.h"
 #include "engine/input/script.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/button.h"
@@ -26,6 +27,8 @@ constexpr float kSideGain = 2.2f;
 constexpr float kMaxAxis = 12.0f;
 // Seconds between two presses of the same screen button while its panel stays open.
 constexpr double kTapInterval = 0.6;
+// Run-clock seconds to wait for the next screen after the last press.
+constexpr double kScreenWait = 8;
 
 Vec3 flat(Vec3 v) {
     return Vec3{v.x, 0, v.z};
@@ -94,7 +97,15 @@ void AutoPlayer::feed(engine::Input& input, const engine::Scene&) {
     }
 }
 
-void AutoPlayer::waitMain(engine::Input&) {
+void AutoPlayer::waitMain(engine::Input& input) {
+    // One-time prompts over the main screen: press their button.
+    for (const char* prompt : {"UnlockUIPanel", "TipsMaxPassUIPanel", "TipsUIPanel"})
+        if (engine::Node* p = panel(prompt)) {
+            if (auto* button = p->getComponentInChildren<engine::ui::Button>();
+                button && scene_.time().unscaledTime - lastTap_ > kTapInterval)
+                tapButton(input, button->node());
+            return;
+        }
     Game_Scene* game = controller();
     if (!game || !panel("MainUIPanel") || Common::isGame) return;
     if (const int level = wantedLevel(); level > 0 && PlayerPrefsMgr::Instance().GamePass != level)
@@ -198,7 +209,18 @@ void AutoPlayer::afterWin(engine::Input& input) {
             tapButton(input, *next);
         return;
     }
-    if (panel("MainUIPanel") && !Common::isGame) finishLevel("win");
+    if (panel("MainUIPanel") && !Common::isGame) {
+        finishLevel("win");
+        return;
+    }
+    if (now - stateSince_ > kScreenWait && now - lastTap_ > kScreenWait) {
+        // Neither a result screen, the key chest nor the main screen came: nothing a player
+        // could press, so the run ends here.
+        engine::log::error("autoplay: no screen to press after the win of level " +
+                           std::to_string(current_.level));
+        finishLevel("win");
+        state_ = State::Done;
+    }
 }
 
 void AutoPlayer::finishLevel(const std::string& result) {
