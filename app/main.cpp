@@ -9,6 +9,7 @@
 #include "engine/platform/platform.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/registry.h"
+#include "game/bot/AutoPlay.h"
 #include "game/core/Register.h"
 #include "game/play/Register.h"
 #include "game/props/Register.h"
@@ -22,6 +23,10 @@ int main(int argc, char** argv) {
     CLI::App cli{"Altrix: roll the ball along the floating courses"};
     engine::RunOptions options;
     engine::addRunOptions(cli, options);
+    int autoplay = 0;
+    bool validateLevels = false;
+    cli.add_option("--autoplay", autoplay, "let the bot play this many levels, one line per level");
+    cli.add_flag("--validate-levels", validateLevels, "let the bot play every sky piece once and print a table");
     CLI11_PARSE(cli, argc, argv);
 
     std::string error;
@@ -50,6 +55,11 @@ int main(int argc, char** argv) {
     if (!scene.loadScene("Scenes/Start")) {
         std::cerr << "altrix: the start scene cannot be loaded\n";
         return 3;
+    }
+    if (validateLevels) return game::bot::validateLevels(*runtime, std::cout);
+    if (autoplay > 0) {
+        game::bot::runAutoplay(*runtime, autoplay, std::cout);
+        return 0;
     }
     return runtime->run();
 }
