@@ -45,9 +45,9 @@ public:
             const Json& list = j["components"];
             if (!list.is_array()) return fail(at + ".components", "expected a list");
             for (size_t i = 0; i < list.size(); ++i) {
-                ComponentSpec spec;
-                if (!component(list[i], spec, at + ".components[" + std::to_string(i) + "]")) return false;
-                out.components.push_back(std::move(spec));
+                ComponentSpec entry;
+                if (!component(list[i], entry, at + ".components[" + std::to_string(i) + "]")) return false;
+                out.components.push_back(std::move(entry));
             }
         }
         if (j.contains("children")) {
@@ -147,39 +147,39 @@ std::shared_ptr<Node> Template::build(Scene& scene) const {
     return root;
 }
 
-std::shared_ptr<Node> Template::buildNode(Scene& scene, const NodeSpec& spec, BuildContext& ctx) const {
+std::shared_ptr<Node> Template::buildNode(Scene& scene, const NodeSpec& entry, BuildContext& ctx) const {
     std::shared_ptr<Node> node;
-    if (spec.placed) {
-        node = spec.placed->build(scene);
+    if (entry.placed) {
+        node = entry.placed->build(scene);
         BuildContext placedCtx;
         placedCtx.root = node.get();
-        for (const auto& o : spec.overrides) {
+        for (const auto& o : entry.overrides) {
             Node* target = placedCtx.resolve(o.path);
             Component* c = target ? target->getComponent(o.typeName) : nullptr;
             if (!c) {
-                log::error("template " + name() + ": no " + o.typeName + " at '" + o.path + "' in " + spec.placed->name());
+                log::error("template " + name() + ": no " + o.typeName + " at '" + o.path + "' in " + entry.placed->name());
                 continue;
             }
             for (const auto& apply : o.fields) apply(*c, placedCtx);
         }
         for (size_t i = 0; i < placedCtx.deferred.size(); ++i) placedCtx.deferred[i]();
-        node->setName(spec.name);
+        node->setName(entry.name);
     } else {
-        node = std::make_shared<Node>(scene, spec.name);
+        node = std::make_shared<Node>(scene, entry.name);
     }
     if (!ctx.root) ctx.root = node.get();
-    if (spec.tag) node->tag_ = *spec.tag;
-    if (spec.active) node->activeSelf_ = *spec.active;
-    if (spec.position) node->localPosition_ = *spec.position;
-    if (spec.rotation) node->localRotation_ = fromEuler(*spec.rotation);
-    if (spec.scale) node->localScale_ = *spec.scale;
-    for (const auto& cs : spec.components) {
+    if (entry.tag) node->tag_ = *entry.tag;
+    if (entry.active) node->activeSelf_ = *entry.active;
+    if (entry.position) node->localPosition_ = *entry.position;
+    if (entry.rotation) node->localRotation_ = fromEuler(*entry.rotation);
+    if (entry.scale) node->localScale_ = *entry.scale;
+    for (const auto& cs : entry.components) {
         auto c = cs.type->create();
         Component& ref = *c;
         node->attach(std::move(c), cs.type->name());
         for (const auto& apply : cs.fields) apply(ref, ctx);
     }
-    for (const auto& childSpec : spec.children) {
+    for (const auto& childSpec : entry.children) {
         auto child = buildNode(scene, childSpec, ctx);
         child->parent_ = node.get();
         node->children_.push_back(std::move(child));

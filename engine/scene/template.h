@@ -59,7 +59,7 @@ private:
     };
     class Parser;
 
-    std::shared_ptr<Node> buildNode(Scene& scene, const NodeSpec& spec, BuildContext& ctx) const;
+    std::shared_ptr<Node> buildNode(Scene& scene, const NodeSpec& entry, BuildContext& ctx) const;
 
     NodeSpec root_;
     Json meta_;
