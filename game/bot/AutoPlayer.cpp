@@ -92,6 +92,9 @@ void AutoPlayer::feed(engine::Input& input, const engine::Scene&) {
         case State::AfterWin:
             afterWin(input);
             break;
+        case State::Abandon:
+            abandon(input);
+            break;
         case State::Done:
             break;
     }
@@ -164,6 +167,11 @@ void AutoPlayer::playing(engine::Input& input) {
         current_.coins = PlayerPrefsMgr::Instance().Money - startMoney_;
         finishLevel("timeout");
         if (state_ == State::Done) return;
+        if (panel("GameOverUIPanel")) {
+            // Lost for good: leave through the lose screen's restart to the main screen.
+            state_ = State::Abandon;
+            return;
+        }
         // Carry on with the next level through the level-jump shortcut.
         const int next = wantedLevel() > 0 ? wantedLevel() : current_.level + 1;
         PlayerPrefsMgr::Instance().Hp = 5;
@@ -188,6 +196,17 @@ void AutoPlayer::playing(engine::Input& input) {
     if (!wasPlaying_) guideIndex_ = guide_.empty() ? 0 : guide_.nearest(game->_playerBall->position());
     wasPlaying_ = true;
     steer(input);
+}
+
+void AutoPlayer::abandon(engine::Input& input) {
+    if (panel("MainUIPanel") && !panel("GameOverUIPanel")) {
+        state_ = State::WaitMain;
+        return;
+    }
+    if (engine::Node* over = panel("GameOverUIPanel"))
+        if (engine::Node* restart = over->find("GameLose/Restart_But");
+            restart && restart->activeInHierarchy() && scene_.time().unscaledTime - lastTap_ > kTapInterval)
+            tapButton(input, *restart);
 }
 
 void AutoPlayer::afterWin(engine::Input& input) {

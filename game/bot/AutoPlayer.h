@@ -45,7 +45,7 @@ public:
     const std::vector<LevelResult>& results() const { return results_; }
 
 private:
-    enum class State { WaitMain, Starting, Playing, AfterWin, Done };
+    enum class State { WaitMain, Starting, Playing, AfterWin, Abandon, Done };
 
     Game_Scene* controller() const;
     engine::Node* panel(const char* name) const;
@@ -53,6 +53,7 @@ private:
     void starting(engine::Input& input);
     void playing(engine::Input& input);
     void afterWin(engine::Input& input);
+    void abandon(engine::Input& input);
     void beginLevel();
     void finishLevel(const std::string& result);
     void steer(engine::Input& input);
