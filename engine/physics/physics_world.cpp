@@ -70,6 +70,7 @@ void PhysicsWorld::physicsStep(Scene& scene) {
     placePending();
     for (size_t i = 0; i < objects_.size(); ++i) synchronise(*objects_[i]);
     beforeStep();
+    forgetTriggerPoints();
     bullet_->world.stepSimulation(kStep, 1, kStep);
     afterStep();
     contacts_->update(touches());

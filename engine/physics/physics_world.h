@@ -97,6 +97,7 @@ private:
     bool bodyShapeOutdated(const PhysicsObject& object, const WorldPose& now) const;
     static void kinematicTick(btDynamicsWorld* world, float step);
     void beforeStep();
+    void forgetTriggerPoints();
     void afterStep();
     std::vector<PairTouch> touches() const;
 

@@ -29,7 +29,8 @@ bool samePartPose(const WorldPose& a, const WorldPose& b) {
 // the end of the step? A falling ball stopped by a contact just ahead of it touches in this step.
 // Only the bodies' linear motion counts: the stale point of a rolling ball lies off its contact
 // patch, where its spin would add a separating speed that the ball does not really have.
-float distanceAfterStep(const btManifoldPoint& point, const btCollisionObject& a, const btCollisionObject& b) {
+float distanceAfterStep(const btManifoldPoint& point, const btCollisionObject& a,
+                        const btCollisionObject& b) {
     const auto velocityOf = [](const btCollisionObject& o) {
         const btRigidBody* body = btRigidBody::upcast(&o);
         return body ? body->getLinearVelocity() : btVector3(0, 0, 0);
@@ -133,6 +134,21 @@ void PhysicsWorld::beforeStep() {
     }
 }
 
+// Bullet keeps a pair's contact points from step to step and drops only those that drift apart
+// sideways or separate along their normal. A point carried the other way, as when a ball is put
+// somewhere else, reads as ever deeper: a ball moved away from a trigger would still seem inside
+// it until the broadphase gets round to dropping the pair. Nothing is solved for trigger pairs,
+// so they need no history: each step starts them empty and their overlaps are that step's own.
+void PhysicsWorld::forgetTriggerPoints() {
+    btDispatcher& dispatcher = bullet_->dispatcher;
+    for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+        btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
+        const auto* a = static_cast<const PhysicsObject*>(manifold.getBody0()->getUserPointer());
+        const auto* b = static_cast<const PhysicsObject*>(manifold.getBody1()->getUserPointer());
+        if ((a && a->isTrigger()) || (b && b->isTrigger())) manifold.clearManifold();
+    }
+}
+
 void PhysicsWorld::afterStep() {
     for (auto& object : objects_) {
         if (object->kind != ObjectKind::Dynamic) continue;
@@ -164,12 +180,12 @@ std::vector<PairTouch> PhysicsWorld::touches() const {
             const btManifoldPoint& point = manifold.getContactPoint(p);
             if (distanceAfterStep(point, *manifold.getBody0(), *manifold.getBody1()) >= reach) continue;
             PairTouch t{part(*a, point.m_index0),
-                    part(*b, point.m_index1),
-                    trigger,
-                    fromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),
-                    fromBullet(point.m_normalWorldOnB),
-                    a->velocity(),
-                    b->velocity()};
+                        part(*b, point.m_index1),
+                        trigger,
+                        fromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),
+                        fromBullet(point.m_normalWorldOnB),
+                        a->velocity(),
+                        b->velocity()};
             if (t.a->serial_ > t.b->serial_) {
                 std::swap(t.a, t.b);
                 std::swap(t.velocityA, t.velocityB);
