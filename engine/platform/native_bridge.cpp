@@ -36,24 +36,6 @@ std::string signatureOf(const std::vector<NativeArg>& args) {
     return signature;
 }
 
-// Pops the local references a call made (argument strings, results) when the call is over: the
-// main thread never returns to Java, so nothing else would free them.
-class LocalFrame {
-public:
-    explicit LocalFrame(JNIEnv* env, jint capacity)
-        : env_(env), pushed_(env->PushLocalFrame(capacity) == 0) {}
-    ~LocalFrame() {
-        if (pushed_) env_->PopLocalFrame(nullptr);
-    }
-    LocalFrame(const LocalFrame&) = delete;
-    LocalFrame& operator=(const LocalFrame&) = delete;
-    bool pushed() const { return pushed_; }
-
-private:
-    JNIEnv* env_;
-    bool pushed_;
-};
-
 // JNI values of the arguments; false when a string could not be made (an exception is pending).
 bool toJavaValues(JNIEnv* env, const std::vector<NativeArg>& args, std::vector<jvalue>& values) {
     for (const NativeArg& arg : args) {
@@ -149,7 +131,7 @@ std::optional<T> NativeBridge::invoke(std::string_view className, std::string_vi
     JNIEnv* env = target->env;
     const std::string call = callName(className, method, signature);
 
-    const LocalFrame frame(env, static_cast<jint>(args.size()) + 4);
+    const jni::LocalFrame frame(env, static_cast<jint>(args.size()) + 4);
     std::vector<jvalue> values;
     if (!frame.pushed() || !toJavaValues(env, args, values)) {
         logFailure(call, jni::takeException(env).value_or("out of local references"));

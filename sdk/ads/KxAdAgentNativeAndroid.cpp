@@ -3,10 +3,9 @@
 #include "engine/base/log.h"
 #include "engine/base/trace.h"
 #include "engine/platform/jni_text.h"
-#include "sdk/ads/KxAdManager.h"
+#include "sdk/ads/KxAdAgentTimers.h"
 #include "sdk/core/AndroidJavaClassHelper.h"
 #include "sdk/core/KxConstant.h"
-#include "sdk/core/KxTimer.h"
 #include "sdk/core/KxUtils.h"
 
 std::unique_ptr<engine::NativeBridge> KxAdAgentNativeAndroid::androidJavaClass;
@@ -64,40 +63,17 @@ void KxAdAgentNativeAndroid::initAdConfig() {
     const KxJson list = KxUtils::getConfigJsonArryValue("ad_location_configs");
     engine::log::info("ad_location_configs:" + KxUtils::getConfigStrValue("ad_location_configs", "no value"));
     if (!KxJsonTextIsEmpty(list)) adConfigs = KxReadAdLocationConfigs(list);
-    const std::int32_t n = KxUtils::getConfigIntValue("interval_time_show_cp", -1);
-    if (n > 0) {
-        KxTimer::SetInterval(
-            static_cast<float>(n),
-            [] {
-                info("定时调用插屏广告！");
-                if (KxUtils::adManager)
-                    KxUtils::adManager->showIntersititialAd(KxAdManager::TimedInterstitialLocation);
-            },
-            -1);
-    }
+    KxStartTimedInterstitial(static_cast<float>(KxUtils::getConfigIntValue("interval_time_show_cp", -1)));
 }
 
 void KxAdAgentNativeAndroid::showBannerAd(const KxAdParame& p) {
-    const KxAdConfig config = KxAdConfigFor(adConfigs, p.location);
-    info("当前位置服务器Banner的配置：" + config.ToString());
-    if (!config.show_banner_ad) {
-        info("当前位置不显示Banner！");
+    if (!KxBannerAllowedAt(adConfigs, p.location)) {
         hideBannerAd();
         return;
     }
     showBannerTimerTask(p.location, false);
-    if (refreshBannerTimer >= 0) KxTimer::ClearTimer(refreshBannerTimer);
-    const std::int32_t t = KxUtils::getConfigIntValue("banner_refresh_time", -1);
-    info("服务器Banner 配置：#refreshBannerTime" + std::to_string(t));
-    if (t > 0) {
-        refreshBannerTimer = KxTimer::SetInterval(
-            static_cast<float>(t),
-            [t, location = p.location] {
-                info("定时" + std::to_string(t) + "秒刷新Banner！");
-                showBannerTimerTask(location, true);
-            },
-            -1);
-    }
+    KxRestartBannerRefresh(refreshBannerTimer, "#refreshBannerTime",
+                           [location = p.location] { showBannerTimerTask(location, true); });
 }
 
 void KxAdAgentNativeAndroid::showBannerTimerTask(std::int32_t location, bool isTimerRefresh) {
@@ -105,21 +81,12 @@ void KxAdAgentNativeAndroid::showBannerTimerTask(std::int32_t location, bool isT
 }
 
 void KxAdAgentNativeAndroid::hideBannerAd() {
-    if (refreshBannerTimer >= 0) {
-        KxTimer::ClearTimer(refreshBannerTimer);
-        refreshBannerTimer = -1;
-    }
+    KxStopRefresh(refreshBannerTimer);
     callNative("hideBanner", {std::string()});
 }
 
 void KxAdAgentNativeAndroid::showIntersititialAd(const KxAdParame& p) {
-    const KxAdConfig config = KxAdConfigFor(adConfigs, p.location);
-    info("当前位置服务器插屏的配置：" + config.ToString());
-    if (!config.show_intersitial_ad) {
-        info("当前位置不显示插屏！");
-        return;
-    }
-    callNative("showInterstitial");
+    if (KxInterstitialAllowedAt(adConfigs, p.location)) callNative("showInterstitial");
 }
 
 void KxAdAgentNativeAndroid::showIntersititialVideoAd() {
@@ -138,27 +105,12 @@ void KxAdAgentNativeAndroid::showNativeIcon(const KxAdParame& p) {
     placed.parent.reset();
     const std::string json = placed.toJson().dump();
     callNative("showNativeIcon", {json});
-    if (refreshIconTimer >= 0) KxTimer::ClearTimer(refreshIconTimer);
-    std::int32_t t = KxUtils::getConfigIntValue("native_icon_refresh_time", 15);
-    info("服务器原生悬浮ICON 配置：#native_icon_refresh_time=" + std::to_string(t));
-    if (t <= 3) {
-        info("悬浮ICON必须大于3秒，当前默认为15秒刷新");
-        t = 15;
-    }
-    refreshIconTimer = KxTimer::SetInterval(
-        static_cast<float>(t),
-        [t, json] {
-            info("定时" + std::to_string(t) + "秒刷新ICON！");
-            callNative("showNativeIcon", {json});
-        },
-        -1);
+    KxRestartIconRefresh(refreshIconTimer,
+                         "#native_icon_refresh_time=", [json] { callNative("showNativeIcon", {json}); });
 }
 
 void KxAdAgentNativeAndroid::hideNativeIcon() {
-    if (refreshIconTimer >= 0) {
-        KxTimer::ClearTimer(refreshIconTimer);
-        refreshIconTimer = -1;
-    }
+    KxStopRefresh(refreshIconTimer);
     callNative("hideNativeIcon");
 }
 

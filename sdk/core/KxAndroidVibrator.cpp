@@ -10,22 +10,6 @@
 
 namespace {
 
-// Drops the local references of one vibration: the main thread never returns to Java.
-class LocalFrame {
-public:
-    explicit LocalFrame(JNIEnv* env) : env_(env), pushed_(env->PushLocalFrame(8) == 0) {}
-    ~LocalFrame() {
-        if (pushed_) env_->PopLocalFrame(nullptr);
-    }
-    LocalFrame(const LocalFrame&) = delete;
-    LocalFrame& operator=(const LocalFrame&) = delete;
-    bool pushed() const { return pushed_; }
-
-private:
-    JNIEnv* env_;
-    bool pushed_;
-};
-
 // Context context = SDLActivity.getContext();
 // ((Vibrator) context.getSystemService("vibrator")).vibrate(milliseconds);
 bool vibrateThroughActivity(JNIEnv* env, std::int64_t milliseconds) {
@@ -57,7 +41,7 @@ void KxAndroidVibrator::vibrate(std::int64_t milliseconds) {
         engine::log::error("JNI Call Error");
         return;
     }
-    const LocalFrame frame(env);
+    const engine::jni::LocalFrame frame(env, 8);
     if (!frame.pushed() || !vibrateThroughActivity(env, milliseconds)) {
         const std::string reason = engine::jni::takeException(env).value_or("no vibrator");
         engine::log::error("vibration through the engine's activity failed: " + reason);
