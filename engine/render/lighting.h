@@ -1,8 +1,8 @@
 #pragma once
 // The sun and the fog as scene components. The light shines along its node's forward; the fog
 // is on while its component is enabled (the one on the main camera's node wins, else the first
-// one found), in the sky's horizon colour unless given one, so that the distance melts into
-// whichever sky box is shown.
+// one found), in the shown sky box's fog colour unless given one (the sky's horizon when its
+// lighting names none), so that the distance melts into whichever sky box is shown.
 #include <optional>
 
 #include "engine/base/math.h"

@@ -180,7 +180,8 @@ void RenderSystem::applyEnvironment(const Frame& frame) {
     engine::Fog settings;
     settings.enabled = fog != nullptr;
     if (fog) {
-        settings.colour = fog->colour.value_or(sky.horizon);
+        const bool solid = camera && camera->clearMode == ClearMode::SolidColour;
+        settings.colour = fog->colour.value_or(solid ? sky.horizon : skyBox->fogColour());
         settings.start = fog->start;
         settings.end = fog->end;
     }

@@ -46,6 +46,46 @@ std::optional<Vec3> colour(const Json& json, const char* key, Vec3 fallback) {
     return Vec3(*c);
 }
 
+// The "lighting" member: nullopt (with a log line) when a part of it is malformed.
+std::optional<SkyLighting> parseLighting(const Json& json, const std::string& source) {
+    SkyLighting lighting;
+    if (!json.contains("lighting")) return lighting;
+    const Json& l = json["lighting"];
+    const auto fault = [&source](const std::string& what) {
+        log::error("sky box " + source + ": lighting " + what);
+        return std::nullopt;
+    };
+    if (!l.is_object()) return fault("must be an object");
+    if (l.contains("sun")) {
+        const Json& s = l["sun"];
+        if (!s.is_object()) return fault("sun must be an object");
+        const SkyLighting::Sun defaults;
+        auto c = colour(s, "colour", defaults.colour);
+        auto intensity = number(s, "intensity", defaults.intensity);
+        auto angles = s.contains("angles") ? fields::toVec3(s["angles"]) : defaults.angles;
+        if (!c || !intensity || !angles)
+            return fault("sun needs a colour, an intensity and angles [x, y, z]");
+        lighting.sun = SkyLighting::Sun{*c, *intensity, *angles};
+    }
+    if (l.contains("ambient")) {
+        const Json& a = l["ambient"];
+        if (!a.is_object()) return fault("ambient must be an object");
+        const AmbientLight defaults;
+        auto sky = colour(a, "sky", defaults.sky);
+        auto ground = colour(a, "ground", defaults.ground);
+        auto intensity = number(a, "intensity", defaults.intensity);
+        auto rim = number(a, "rim", defaults.rim);
+        if (!sky || !ground || !intensity || !rim) return fault("ambient colours or numbers are malformed");
+        lighting.ambient = AmbientLight{*sky, *ground, *intensity, *rim};
+    }
+    if (l.contains("fog")) {
+        auto fog = fields::toColor(l["fog"]);
+        if (!fog) return fault("fog must be a colour");
+        lighting.fog = Vec3(*fog);
+    }
+    return lighting;
+}
+
 }  // namespace
 
 std::shared_ptr<SkyBox> SkyBox::gradient(Vec3 top, Vec3 horizon, Vec3 bottom, float stars) {
@@ -83,6 +123,7 @@ std::vector<std::string> SkyBox::presetNames() {
 }
 
 AmbientLight SkyBox::ambient() const {
+    if (lighting_.ambient) return *lighting_.ambient;
     AmbientLight light;
     light.sky = glm::mix(sky_.top, sky_.horizon, 0.4f);
     light.ground = glm::mix(Vec3(0.50f, 0.44f, 0.40f), sky_.bottom, 0.3f);
@@ -90,6 +131,10 @@ AmbientLight SkyBox::ambient() const {
     const float brightness = glm::dot(light.sky, Vec3(0.299f, 0.587f, 0.114f));
     light.intensity = std::clamp(0.35f + 0.35f * brightness, 0.4f, 0.65f);
     return light;
+}
+
+Vec3 SkyBox::fogColour() const {
+    return lighting_.fog.value_or(sky_.horizon);
 }
 
 std::shared_ptr<SkyBox> SkyBox::loadFile(const std::filesystem::path& file, Resources& resources) {
@@ -108,6 +153,14 @@ std::shared_ptr<SkyBox> SkyBox::parse(const Json& json, const std::string& sourc
         log::error("sky box " + source + ": expected an object");
         return nullptr;
     }
+    auto lighting = parseLighting(json, source);
+    if (!lighting) return nullptr;
+    auto sky = parseSky(json, source, resources);
+    if (sky) sky->lighting_ = std::move(*lighting);
+    return sky;
+}
+
+std::shared_ptr<SkyBox> SkyBox::parseSky(const Json& json, const std::string& source, Resources& resources) {
     if (json.contains("preset")) {
         const std::string name = json["preset"].is_string() ? json["preset"].get<std::string>() : "";
         auto preset = SkyBox::preset(name);

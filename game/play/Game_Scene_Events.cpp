@@ -19,6 +19,7 @@
 #include "game/play/CourseLinks.h"
 #include "game/play/Game_Scene.h"
 #include "game/play/Player_Ball.h"
+#include "game/play/SkyBoxMood.h"
 #include "game/play/SkyPieces.h"
 
 namespace game {
@@ -220,7 +221,7 @@ void Game_Scene::setSkyBox(int index) {
         return;
     }
     auto* lens = _camera ? _camera->getComponent<engine::render::Camera>() : nullptr;
-    if (lens) lens->setSkyBox(skies[static_cast<size_t>(index)]);
+    if (lens) ShowSkyBox(*lens, node(), skies[static_cast<size_t>(index)]);
 }
 
 }  // namespace game

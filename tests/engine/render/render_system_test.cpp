@@ -14,6 +14,7 @@
 #include "engine/render/primitives.h"
 #include "engine/render/render_system.h"
 #include "engine/render/scene_camera.h"
+#include "engine/scene/registry.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
@@ -165,6 +166,12 @@ TEST_F(RenderSystemDraw, FogTakesTheHorizonOfTheSkyBoxUnlessColoured) {
     EXPECT_LE(distance(rgb(frame().at(at.x, at.y)), horizon), 3);
     fog.colour = Vec3(0, 0, 1);
     EXPECT_LE(distance(rgb(frame().at(at.x, at.y)), {0, 0, 255}), 3);
+    // A sky box whose lighting names a fog colour gives it to an uncoloured fog.
+    fog.colour.reset();
+    Resources& resources = scene->resources();
+    camera->setSkyBox(render::SkyBox::parse(
+        Json::parse(R"({"preset": "sunset", "lighting": {"fog": "#C08060"}})"), "inline", resources));
+    EXPECT_LE(distance(rgb(frame().at(at.x, at.y)), {0xC0, 0x80, 0x60}), 3);
 }
 
 TEST_F(RenderSystemDraw, CubeMapSkyBoxShowsTheFaceInView) {

@@ -57,6 +57,32 @@ TEST(SkyBoxJson, GradientFieldsAndPresetReference) {
     EXPECT_EQ(night->gradientSettings().top, SkyBox::preset("night")->gradientSettings().top);
 }
 
+TEST(SkyBoxJson, LightingOfTheMoodIsKeptAndDrivesAmbientAndFog) {
+    Resources resources;
+    auto sky = SkyBox::parse(Json::parse(R"({"type": "gradient", "top": "#1B2A5A", "horizon": "#5A4C9E",
+        "lighting": {"sun": {"colour": "#AFC4FF", "intensity": 0.5, "angles": [40, 120, 0]},
+                     "ambient": {"sky": "#404880", "ground": "#201830", "intensity": 0.7},
+                     "fog": "#3A3470"}})"),
+                             "inline", resources);
+    ASSERT_TRUE(sky);
+    const render::SkyLighting& l = sky->lighting();
+    ASSERT_TRUE(l.sun && l.ambient && l.fog);
+    EXPECT_EQ(bytes(l.sun->colour), glm::ivec3(0xAF, 0xC4, 0xFF));
+    EXPECT_FLOAT_EQ(l.sun->intensity, 0.5f);
+    EXPECT_EQ(l.sun->angles, Vec3(40, 120, 0));
+    EXPECT_EQ(bytes(sky->ambient().sky), glm::ivec3(0x40, 0x48, 0x80));
+    EXPECT_FLOAT_EQ(sky->ambient().intensity, 0.7f);
+    EXPECT_FLOAT_EQ(sky->ambient().rim, AmbientLight{}.rim) << "left out: the default";
+    EXPECT_EQ(bytes(sky->fogColour()), glm::ivec3(0x3A, 0x34, 0x70));
+
+    // Without lighting: no sun, ambient from the sky's colours, fog in the horizon colour.
+    auto plain = SkyBox::parse(Json::parse(R"({"preset": "night"})"), "inline", resources);
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->lighting().sun);
+    EXPECT_EQ(plain->ambient().sky, SkyBox::preset("night")->ambient().sky);
+    EXPECT_EQ(plain->fogColour(), plain->gradientSettings().horizon);
+}
+
 TEST(SkyBoxJson, MalformedSkyBoxesAreRejectedWithTheirSource) {
     const char* cases[] = {
         R"([1, 2])",
@@ -65,6 +91,10 @@ TEST(SkyBoxJson, MalformedSkyBoxesAreRejectedWithTheirSource) {
         R"({"type": "cubeMap", "faces": ["a", "b"]})",
         R"({"type": "cubeMap", "faces": ["Sky/px", "Sky/nx", "Sky/py", "Sky/ny", "Sky/pz", "Sky/nz"]})",
         R"({"preset": "dusk"})",
+        R"({"preset": "day", "lighting": [1]})",
+        R"({"preset": "day", "lighting": {"sun": {"angles": [1, 2]}}})",
+        R"({"preset": "day", "lighting": {"ambient": {"sky": "light"}}})",
+        R"({"preset": "day", "lighting": {"fog": 3}})",
     };
     Resources resources;
     for (const char* text : cases) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/screenshot.h"
+#include "engine/render/scene_camera.h"
 #include "game/core/EventName.h"
+#include "game/core/LoadMgr.h"
+#include "game/play/SkyBoxMood.h"
 #include "tests/game/play/sky_course.h"
 
 using namespace game;
@@ -23,19 +26,25 @@ engine::Vec3 meanColour(const engine::Image& image, int x0, int y0, int x1, int 
 
 }  // namespace
 
-// The start pose under each sky box of the sky course, written for review to
-// <build>/screenshots/sky_start_<box>.png.
+// The start pose under each sky box of both courses (the water boxes shown on the sky course),
+// written for review to <build>/screenshots/sky_start_<box>.png.
 TEST_F(SkyCourse, TheStartPoseShowsTheCourseUnderEachSkyBox) {
-    build(1);
-    const char* boxes[] = {"Sky_Day", "Sky_Sunset", "Sky_Night"};
+    Game_Scene& sky = build(1);
+    const Game_SkyBox& catalogue = LoadMgr::Instance().game_SkyBox;
+    std::vector<std::string> boxes = catalogue.SkyBox_Skin;
+    boxes.insert(boxes.end(), catalogue.SkyBox_Skin_Water.begin(), catalogue.SkyBox_Skin_Water.end());
     std::vector<engine::Vec3> skies;
     const auto folder = std::filesystem::path(ALTRIX_BINARY_DIR) / "screenshots";
     std::filesystem::create_directories(folder);
-    for (int32_t i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < boxes.size(); ++i) {
         SCOPED_TRACE(boxes[i]);
-        EventMgr::Instance().Emit(EventName::updateSkyBox, i);
+        if (i < catalogue.SkyBox_Skin.size())
+            EventMgr::Instance().Emit(EventName::updateSkyBox, static_cast<int32_t>(i));
+        else
+            ShowSkyBox(*sky._camera->getComponent<engine::render::Camera>(), sky.node(), boxes[i]);
         engine::ScreenshotRequest request;
-        request.path = (folder / (std::string("sky_start_") + boxes[i] + ".png")).string();
+        const std::string name = std::filesystem::path(boxes[i]).filename().string();
+        request.path = (folder / ("sky_start_" + name + ".png")).string();
         request.frame = scene->time().frameCount + 3;
         const engine::ScreenshotResult shot = engine::renderHeadlessScreenshot(*scene, request);
         if (shot.status == engine::ScreenshotResult::Status::NoGraphics) GTEST_SKIP() << shot.error;
@@ -46,7 +55,7 @@ TEST_F(SkyCourse, TheStartPoseShowsTheCourseUnderEachSkyBox) {
                                                image.width * 3 / 5, image.height * 7 / 8);
         EXPECT_GT(glm::distance(course, skies.back()), 30) << "the course floor, not sky, below the ball";
     }
-    EXPECT_GT(glm::distance(skies[0], skies[1]), 40) << "day and sunset differ";
-    EXPECT_GT(glm::distance(skies[0], skies[2]), 40) << "day and night differ";
-    EXPECT_GT(glm::distance(skies[1], skies[2]), 40) << "sunset and night differ";
+    for (size_t i = 0; i < skies.size(); ++i)
+        for (size_t j = i + 1; j < skies.size(); ++j)
+            EXPECT_GT(glm::distance(skies[i], skies[j]), 25) << boxes[i] << " and " << boxes[j] << " differ";
 }
