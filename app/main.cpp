@@ -6,18 +6,9 @@
 #include "engine/app/options.h"
 #include "engine/app/runtime.h"
 #include "engine/app/test_scene.h"
-#include "engine/platform/platform.h"
 #include "engine/scene/resources.h"
-#include "engine/scene/registry.h"
+#include "game/boot/GameBoot.h"
 #include "game/bot/AutoPlay.h"
-#include "game/core/Register.h"
-#include "game/play/Register.h"
-#include "game/props/Register.h"
-#include "game/ui/RegisterUi.h"
-#include "sdk/ads/KxAds.h"
-#include "sdk/analytics/KxGameAnalytics.h"
-#include "sdk/core/KxDeploymentSettings.h"
-#include "sdk/core/KxSdk.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Altrix: roll the ball along the floating courses"};
@@ -26,7 +17,8 @@ int main(int argc, char** argv) {
     int autoplay = 0;
     bool validateLevels = false;
     cli.add_option("--autoplay", autoplay, "let the bot play this many levels, one line per level");
-    cli.add_flag("--validate-levels", validateLevels, "let the bot play every sky piece once and print a table");
+    cli.add_flag("--validate-levels", validateLevels,
+                 "let the bot play every sky piece once and print a table");
     CLI11_PARSE(cli, argc, argv);
 
     std::string error;
@@ -35,25 +27,14 @@ int main(int argc, char** argv) {
         std::cerr << "altrix: " << error << '\n';
         return 2;
     }
-    engine::Scene& scene = runtime->scene();
-    scene.resources().addRoot(ALTRIX_ASSET_ROOT);
-    scene.resources().addRoot(ALTRIX_GENERATED_ASSET_ROOT);
-
     if (options.scene == "test") {
-        engine::buildTestScene(scene);
+        runtime->scene().resources().addRoot(ALTRIX_ASSET_ROOT);
+        runtime->scene().resources().addRoot(ALTRIX_GENERATED_ASSET_ROOT);
+        engine::buildTestScene(runtime->scene());
         return runtime->run();
     }
-    KxSdk::install(scene, {*engine::parsePlatform(options.platform), options.config});
-    KxDeploymentSettings::load(runtime->dataFolder());
-    KxGameAnalytics::install();
-    KxAds::install();
-    engine::ComponentRegistry& registry = engine::ComponentRegistry::shared();
-    game::registerCoreComponents(registry);
-    game::registerPlayComponents(registry);
-    game::registerPropComponents(registry);
-    game::registerUiPanels(registry);
-    if (!scene.loadScene("Scenes/Start")) {
-        std::cerr << "altrix: the start scene cannot be loaded\n";
+    if (!game::bootGame(*runtime, ALTRIX_ASSET_ROOT, ALTRIX_GENERATED_ASSET_ROOT)) {
+        std::cerr << "altrix: the game cannot start\n";
         return 3;
     }
     if (validateLevels) return game::bot::validateLevels(*runtime, std::cout);

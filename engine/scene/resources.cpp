@@ -7,7 +7,9 @@
 
 namespace engine {
 
-void Resources::addRoot(std::filesystem::path root) { roots_.push_back(std::move(root)); }
+void Resources::addRoot(std::filesystem::path root) {
+    roots_.push_back(std::move(root));
+}
 
 std::optional<std::filesystem::path> Resources::locate(std::string_view path,
                                                        const std::vector<std::string>& extensions) const {
@@ -24,6 +26,30 @@ std::optional<std::filesystem::path> Resources::locate(std::string_view path,
             if (std::filesystem::is_regular_file(file, ec)) return file;
         }
     return std::nullopt;
+}
+
+void Resources::prefetchJson(std::string_view path) {
+    if (prefetched_.find(path) != prefetched_.end()) return;
+    for (const auto& [key, asset] : cache_)
+        if (key.second == path) return;
+    const auto file = locate(path, {".json"});
+    if (!file) return;
+    // The worker only reads and parses: errors are reported by the load that takes the document.
+    prefetched_.emplace(std::string(path), std::async(std::launch::async, [file = *file] {
+                            const auto text = readFile(file);
+                            if (!text)
+                                return nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded);
+                            return nlohmann::ordered_json::parse(*text, nullptr, false);
+                        }));
+}
+
+std::optional<nlohmann::ordered_json> Resources::takePrefetched(const std::string& path) {
+    const auto it = prefetched_.find(path);
+    if (it == prefetched_.end()) return std::nullopt;
+    nlohmann::ordered_json document = it->second.get();
+    prefetched_.erase(it);
+    if (document.is_discarded()) log::error("malformed JSON: " + path);
+    return document;
 }
 
 size_t Resources::releaseUnused() {

@@ -5,7 +5,9 @@
 //   static std::vector<std::string> extensions();            // tried in order: {".json"}
 //   static std::shared_ptr<T> loadFile(const std::filesystem::path&, Resources&);
 // and returns null (after logging what is wrong) when the file is malformed.
+#include <concepts>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,9 +17,20 @@
 #include <typeindex>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/base/log.h"
 
 namespace engine {
+
+class Resources;
+
+// An asset built from a JSON document (a template), which a prefetch can read ahead of time.
+template <class T>
+concept BuiltFromJson = requires(const nlohmann::ordered_json& json, const std::string& source,
+                                 Resources& resources) {
+    { T::parse(json, source, resources) } -> std::same_as<std::shared_ptr<T>>;
+};
 
 class Resources {
 public:
@@ -25,7 +38,8 @@ public:
     const std::vector<std::filesystem::path>& roots() const { return roots_; }
 
     // The first existing file "<root>/<path><ext>" over the roots, in order.
-    std::optional<std::filesystem::path> locate(std::string_view path, const std::vector<std::string>& extensions) const;
+    std::optional<std::filesystem::path> locate(std::string_view path,
+                                                const std::vector<std::string>& extensions) const;
 
     template <class T>
     std::shared_ptr<T> load(std::string_view path) {
@@ -40,7 +54,15 @@ public:
             log::error("asset refers to itself: " + std::string(path));
             return nullptr;
         }
-        auto asset = T::loadFile(*file, *this);
+        std::shared_ptr<T> asset;
+        if constexpr (BuiltFromJson<T>) {
+            if (auto document = takePrefetched(key.second))
+                asset = document->is_discarded() ? nullptr : T::parse(*document, file->string(), *this);
+            else
+                asset = T::loadFile(*file, *this);
+        } else {
+            asset = T::loadFile(*file, *this);
+        }
         loading_.erase(key);
         if (!asset) {
             log::error("cannot load asset: " + file->string());
@@ -49,6 +71,11 @@ public:
         cache_[key] = asset;
         return asset;
     }
+
+    // Starts reading and parsing the JSON file at `path` on a worker thread, so that loading the
+    // asset built from it soon after (a large template) only has to build it from the document.
+    // Nothing when the file does not exist, is already being read or its asset is cached.
+    void prefetchJson(std::string_view path);
 
     // Frees cached assets that nothing else references; returns how many were freed.
     size_t releaseUnused();
@@ -59,6 +86,13 @@ private:
     std::vector<std::filesystem::path> roots_;
     std::map<Key, std::shared_ptr<void>> cache_;
     std::set<Key> loading_;
+    // Documents being read ahead by path; a file that cannot be read or parsed gives a discarded
+    // document.
+    std::map<std::string, std::future<nlohmann::ordered_json>, std::less<>> prefetched_;
+
+    // The prefetched document of `path`, waiting for its reading to end; nothing when none was
+    // asked for.
+    std::optional<nlohmann::ordered_json> takePrefetched(const std::string& path);
 };
 
 // Reads a whole file; nullopt when it cannot be read.

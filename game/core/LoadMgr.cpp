@@ -20,7 +20,8 @@ engine::Routine LoadMgr::ResLoad() {
     // A missing record leaves its field empty; loading still counts as over.
     game_UIPanel = loader.Load<Game_UIPanel>("Game_UIPanel").value_or(Game_UIPanel{});
     game_AudioCilp = loader.Load<Game_AudioClip>("Game_AudioClip").value_or(Game_AudioClip{});
-    game_SpecialEffects = loader.Load<Game_SpecialEffects>("Game_SpecialEffects").value_or(Game_SpecialEffects{});
+    game_SpecialEffects =
+        loader.Load<Game_SpecialEffects>("Game_SpecialEffects").value_or(Game_SpecialEffects{});
     game_BallSkin = loader.Load<Game_BallSkin>("Game_BallSkin").value_or(Game_BallSkin{});
     game_SkyBox = loader.Load<Game_SkyBox>("Game_SkyBox").value_or(Game_SkyBox{});
     game_Image = loader.Load<Game_Image>("Game_Image").value_or(Game_Image{});
@@ -28,8 +29,20 @@ engine::Routine LoadMgr::ResLoad() {
     co_await engine::NextFrame();
 }
 
+namespace {
+
+std::string skyLevelPath(int Level_int) {
+    return "GameLevels/Sky_Levels/Level" + std::to_string(Level_int + 1);
+}
+
+}  // namespace
+
 std::shared_ptr<engine::Template> LoadMgr::Load_Level(int Level_int) {
-    return node().scene().resources().load<engine::Template>("GameLevels/Sky_Levels/Level" + std::to_string(Level_int + 1));
+    return node().scene().resources().load<engine::Template>(skyLevelPath(Level_int));
+}
+
+void LoadMgr::Prefetch_Level(int Level_int) {
+    node().scene().resources().prefetchJson(skyLevelPath(Level_int));
 }
 
 std::shared_ptr<engine::Template> LoadMgr::Load_Level_Water(int Level_int) {

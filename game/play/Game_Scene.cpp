@@ -265,6 +265,8 @@ void Game_Scene::addLevelReset(const std::string&, const engine::Value&) {
         barrier->setActive(true);
     if (Node* barrier = _endObj ? _endObj->find(CollisionName::startStop) : nullptr)
         barrier->setActive(false);
+    // The piece a win of this level builds is read meanwhile.
+    LoadMgr::Instance().Prefetch_Level(SkyPieces::afterWin(p.GamePass, p.MaxGamePass) - 1);
 }
 
 void Game_Scene::FindDuiXiang() {

@@ -154,3 +154,26 @@ TEST_F(TemplateTest, ResourcesAreCachedAndReleasedWhenUnused) {
     EXPECT_TRUE(logs.contains("Data/Missing"));
     EXPECT_FALSE(scene.resources().load<JsonAsset>("../outside")) << "paths stay inside the roots";
 }
+
+// A template read ahead on a worker thread builds the same tree as a plain load; a malformed file
+// is reported by the load that takes it.
+TEST_F(TemplateTest, PrefetchedTemplateBuildsTheSameTreeAndReportsAMalformedFile) {
+    write("Levels/Level2", R"({"name": "Level2", "children": [{"name": "Floor", "position": [0, -1, 0],
+        "components": [{"type": "Spinner", "times": 4}]}]})");
+    write("Levels/Broken", R"({"name": "Broken", "children": [)");
+    scene.resources().prefetchJson("Levels/Level2");
+    scene.resources().prefetchJson("Levels/Broken");
+    scene.resources().prefetchJson("Levels/Missing");
+
+    Node* level = scene.instantiate("Levels/Level2");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->name(), "Level2(Clone)");
+    ASSERT_NE(level->find("Floor"), nullptr);
+    EXPECT_EQ(level->find("Floor")->getComponent<Spinner>()->times, 4);
+
+    LogCapture logs;
+    EXPECT_EQ(scene.instantiate("Levels/Broken"), nullptr);
+    EXPECT_TRUE(logs.contains("malformed JSON")) << logs.text();
+    EXPECT_EQ(scene.instantiate("Levels/Missing"), nullptr);
+    EXPECT_TRUE(logs.contains("Levels/Missing"));
+}

@@ -10,24 +10,14 @@
 
 #include "engine/app/options.h"
 #include "engine/app/runtime.h"
-#include "engine/platform/platform.h"
-#include "engine/scene/registry.h"
-#include "engine/scene/resources.h"
+#include "game/boot/GameBoot.h"
 #include "game/bot/AutoPlay.h"
 #include "game/bot/GuidePath.h"
-#include "game/core/Register.h"
-#include "game/play/Register.h"
-#include "game/props/Register.h"
-#include "game/ui/RegisterUi.h"
-#include "sdk/ads/KxAds.h"
-#include "sdk/analytics/KxGameAnalytics.h"
-#include "sdk/core/KxDeploymentSettings.h"
-#include "sdk/core/KxSdk.h"
 
 namespace game::bot {
 namespace {
 
-std::unique_ptr<engine::Runtime> bootGame(const std::filesystem::path& dataDir) {
+std::unique_ptr<engine::Runtime> bootHeadless(const std::filesystem::path& dataDir) {
     engine::RunOptions options;
     options.headless = true;
     options.platform = "editor";
@@ -38,19 +28,7 @@ std::unique_ptr<engine::Runtime> bootGame(const std::filesystem::path& dataDir) 
     auto runtime = engine::Runtime::create(options, error);
     EXPECT_TRUE(runtime) << error;
     if (!runtime) return nullptr;
-    engine::Scene& scene = runtime->scene();
-    scene.resources().addRoot(ALTRIX_SOURCE_DIR "/assets");
-    scene.resources().addRoot(ALTRIX_GENERATED_ASSET_ROOT);
-    KxSdk::install(scene, {*engine::parsePlatform(options.platform), options.config});
-    KxDeploymentSettings::load(runtime->dataFolder());
-    KxGameAnalytics::install();
-    KxAds::install();
-    engine::ComponentRegistry& registry = engine::ComponentRegistry::shared();
-    game::registerCoreComponents(registry);
-    game::registerPlayComponents(registry);
-    game::registerPropComponents(registry);
-    game::registerUiPanels(registry);
-    EXPECT_TRUE(scene.loadScene("Scenes/Start"));
+    EXPECT_TRUE(game::bootGame(*runtime, ALTRIX_SOURCE_DIR "/assets", ALTRIX_GENERATED_ASSET_ROOT));
     return runtime;
 }
 
@@ -62,7 +40,7 @@ TEST_P(AutoplayBot, WinsThePieceWithinTimeAndDeathBounds) {
     const auto dataDir = std::filesystem::temp_directory_path() /
                          ("altrix-bot-" + std::to_string(::getpid()) + "-" + std::to_string(level));
     std::filesystem::remove_all(dataDir);
-    auto runtime = bootGame(dataDir);
+    auto runtime = bootHeadless(dataDir);
     ASSERT_TRUE(runtime);
     const std::vector<LevelResult> results = runLevels(*runtime, {level}, std::cout, 150);
     ASSERT_EQ(results.size(), 1u);

@@ -1,0 +1,15 @@
+#pragma once
+// Starting the game on a runtime the way the executable does: the SDK with its deployment
+// settings, analytics and adverts, every game component, then the start scene.
+#include <filesystem>
+
+#include "engine/app/runtime.h"
+
+namespace game {
+
+// `assetRoot` is the source asset tree, `generatedAssetRoot` the build's generated assets. False
+// (logged) when the platform is unknown or the start scene cannot be loaded.
+bool bootGame(engine::Runtime& runtime, const std::filesystem::path& assetRoot,
+              const std::filesystem::path& generatedAssetRoot);
+
+}  // namespace game
