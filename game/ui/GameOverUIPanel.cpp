@@ -9,16 +9,12 @@
 #include "game/core/EventName.h"
 #include "game/core/GameRoot_Taye.h"
 #include "game/core/PlayerPrefsMgr.h"
+#include "game/ui/AddCoinUIPanel.h"
 #include "game/ui/CoinTweenUIPanel.h"
-#include "game/ui/TipsUIPanel.h"
 #include "sdk/analytics/KxGameAnalytics.h"
 
 namespace game {
 namespace {
-
-void Toast(const std::string& kind) {
-    if (auto* tips = OpenUIPanelAs<TipsUIPanel>("TipsUIPanel")) tips->StartInfo(kind);
-}
 
 engine::Vec2 PlanePosition(engine::Node* node) {
     return node ? engine::Vec2(node->localPosition()) : engine::Vec2(0);
@@ -144,7 +140,7 @@ void GameOverUIPanel::Multiple_But() {
             GameOverUIPanel* panel = self.get();
             if (!panel) return;
             engine::log::info("激励成功");
-            Toast("AcquiResuccess");
+            ShowToast("AcquiResuccess");
             PlayBgMusic();
             // Before the pointer first lands no cell is chosen; the texts then offer ×1 (+50).
             panel->getCoinNum *= panel->arrowsMultiple > 0 ? panel->arrowsMultiple : 1;
@@ -153,7 +149,7 @@ void GameOverUIPanel::Multiple_But() {
         [self](const std::string&) {
             GameOverUIPanel* panel = self.get();
             if (!panel) return;
-            Toast("FailToget");
+            ShowToast("FailToget");
             PlayBgMusic();
             panel->UpdateMultipel();
         }));
@@ -182,15 +178,17 @@ void GameOverUIPanel::Nxet_But() {
 
 void GameOverUIPanel::GoldTween() {
     if (!Money_text) return;
-    engine::tween::scale(*Money_text, engine::Vec3(0.7f, 0.7f, 0), 0.1f).onComplete([this] {
-        timeNum += 0.2f;
-        const float shown =
-            timeNum * static_cast<float>(getCoinNum) + static_cast<float>(PlayerPrefsMgr::Instance().Money);
-        ShowCounter(static_cast<int32_t>(std::floor(shown)));
-        engine::tween::scale(*Money_text, engine::Vec3(0.6f, 0.6f, 0), 0.1f).onComplete([this] {
+    PulseCounter(
+        *Money_text,
+        [this] {
+            timeNum += 0.2f;
+            const float shown = timeNum * static_cast<float>(getCoinNum) +
+                                static_cast<float>(PlayerPrefsMgr::Instance().Money);
+            ShowCounter(static_cast<int32_t>(std::floor(shown)));
+        },
+        [this] {
             if (timeNum < 1) GoldTween();
         });
-    });
 }
 
 void GameOverUIPanel::Payout() {
@@ -221,7 +219,7 @@ void GameOverUIPanel::Resurgence() {
         [self] {
             GameOverUIPanel* panel = self.get();
             if (!panel) return;
-            Toast("AcquiResuccess");
+            ShowToast("AcquiResuccess");
             PlayBgMusic();
             if (engine::Node* hud = OpenUIPanel("GameUIPanel")) hud->setName("GameUIPanel");
             PlayClick();
@@ -234,7 +232,7 @@ void GameOverUIPanel::Resurgence() {
         },
         [self](const std::string&) {
             if (!self) return;
-            Toast("FailToget");
+            ShowToast("FailToget");
             PlayBgMusic();
         }));
 }
@@ -249,8 +247,8 @@ void GameOverUIPanel::Restart_But() {
 
 void GameOverUIPanel::AddMoney() {
     PlayClick();
-    // The coin grant reopens this variant ("GameOverUIPanel_Win" / "_Lose", 1) when it is left.
-    OpenUIPanel("AddCoinUIPanel");
+    if (auto* grant = OpenUIPanelAs<AddCoinUIPanel>("AddCoinUIPanel"))
+        grant->StartInfo(IsWin ? "GameOverUIPanel_Win" : "GameOverUIPanel_Lose", 1);
     Close();
 }
 

@@ -10,8 +10,8 @@
 #include "game/core/EventName.h"
 #include "game/core/GameRoot_Taye.h"
 #include "game/core/LoadMgr.h"
-#include "game/core/LoadingUIPanel.h"
 #include "game/core/PlayerPrefsMgr.h"
+#include "game/ui/AddCoinUIPanel.h"
 #include "game/ui/SdkWidgets.h"
 #include "sdk/ads/KxAdManager.h"
 #include "sdk/core/KxUtils.h"
@@ -136,8 +136,7 @@ void MainUIPanel::OpenInGameHud() {
 
 void MainUIPanel::AddMoney() {
     PlayClick();
-    // The coin grant returns here ("MainUIPanel", 1); its behaviour takes the target when it exists.
-    OpenUIPanel("AddCoinUIPanel");
+    if (auto* grant = OpenUIPanelAs<AddCoinUIPanel>("AddCoinUIPanel")) grant->StartInfo("MainUIPanel", 1);
     Close();
 }
 
@@ -174,14 +173,12 @@ void MainUIPanel::_Pattern_But() {
         OpenUIPanel("PatternUIPanel");
         return;
     }
-    if (engine::Node* root = GameRoot_Taye::GameRoot.get()) root->destroy();
-    if (GameRoot_Taye::Is(GameName::Altrix)) {
-        GameRoot_Taye::GameRoot = BuildGameRoot(scene(), "GameRoot_Water", "Game_Scene_Water");
-        GameRoot_Taye::NowGameName = GameName::Marivo;
-    } else if (GameRoot_Taye::Is(GameName::Marivo)) {
-        GameRoot_Taye::GameRoot = BuildGameRoot(scene(), "GameRoot", "Game_Scene");
-        GameRoot_Taye::NowGameName = GameName::Altrix;
-    }
+    if (GameRoot_Taye::Is(GameName::Altrix))
+        SwitchCourse(GameName::Marivo);
+    else if (GameRoot_Taye::Is(GameName::Marivo))
+        SwitchCourse(GameName::Altrix);
+    else if (engine::Node* root = GameRoot_Taye::GameRoot.get())
+        root->destroy();
     Start_Root_();
 }
 

@@ -8,8 +8,6 @@
 #include "game/core/EventMgr.h"
 #include "game/core/EventName.h"
 #include "game/core/PlayerPrefsMgr.h"
-#include "sdk/ads/KxAdManager.h"
-#include "sdk/core/KxUtils.h"
 
 namespace game {
 
@@ -23,11 +21,7 @@ void PauseUIPanel::onStart() {
     scene().setTimeScale(0);
     AudionSoundMgr::Instance().stop_all_sounds();
 
-    if (KxAdManager* ads = AdManager()) {
-        ads->showBannerAd(KxAdLocation::Skin);
-        if (KxUtils::getConfigStrValue("isInterstitial_PauseUIPanel", "") == "true")
-            ads->showIntersititialAd(KxAdLocation::Skin);
-    }
+    ShowSkinAdverts("PauseUIPanel");
     if (PlayerPrefsMgr::Instance().GamePass == 1) Analytics::EventWithName("暂停");
 }
 

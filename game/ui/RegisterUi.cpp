@@ -1,13 +1,19 @@
 #include "game/ui/RegisterUi.h"
 
 #include "engine/scene/registry.h"
+#include "game/ui/ADUIPanel.h"
+#include "game/ui/AddCoinUIPanel.h"
 #include "game/ui/CoinTweenUIPanel.h"
 #include "game/ui/GameOverUIPanel.h"
 #include "game/ui/GameUIPanel.h"
 #include "game/ui/MainUIPanel.h"
+#include "game/ui/OpenBoxUIPanel.h"
+#include "game/ui/PatternUIPanel.h"
 #include "game/ui/PauseUIPanel.h"
 #include "game/ui/SetUIPanel.h"
+#include "game/ui/TipsMaxPassUIPanel.h"
 #include "game/ui/TipsUIPanel.h"
+#include "game/ui/UnlockUIPanel.h"
 
 namespace game {
 
@@ -19,6 +25,13 @@ void registerUiPanels(engine::ComponentRegistry& registry) {
     registry.add<GameOverUIPanel>("GameOverUIPanel");
     registry.add<CoinTweenUIPanel>("CoinTweenUIPanel");
     registry.add<TipsUIPanel>("TipsUIPanel");
+    registry.add<OpenBoxUIPanel>("OpenBoxUIPanel");
+    registry.add<UnlockUIPanel>("UnlockUIPanel");
+    registry.add<PatternUIPanel>("PatternUIPanel");
+    registry.add<TipsMaxPassUIPanel>("TipsMaxPassUIPanel");
+    registry.add<AddCoinUIPanel>("AddCoinUIPanel");
+    registry.add<ADUIPanel>("ADUIPanel");
+    registry.add<SkipPass>("SkipPass");
 }
 
 }  // namespace game

@@ -4,8 +4,6 @@
 #include "engine/scene/scene.h"
 #include "game/core/AudionSoundMgr.h"
 #include "game/core/PlayerPrefsMgr.h"
-#include "sdk/ads/KxAdManager.h"
-#include "sdk/core/KxUtils.h"
 
 namespace game {
 namespace {
@@ -29,11 +27,7 @@ void ScaleBodyY(engine::Node* body, float y, float seconds, std::function<void()
 }  // namespace
 
 void SetUIPanel::onStart() {
-    if (KxAdManager* ads = AdManager()) {
-        ads->showBannerAd(KxAdLocation::Skin);
-        if (KxUtils::getConfigStrValue("isInterstitial_SetUIPanel", "") == "true")
-            ads->showIntersititialAd(KxAdLocation::Skin);
-    }
+    ShowSkinAdverts("SetUIPanel");
     engine::Node* body = node().child(0);
     ScaleBodyY(body, 1, 0.2f);
 

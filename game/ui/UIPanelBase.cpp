@@ -1,12 +1,15 @@
 #include "game/ui/UIPanelBase.h"
 
+#include "engine/anim/tween_targets.h"
 #include "engine/base/log.h"
 #include "engine/base/trace.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "game/core/AudionSoundMgr.h"
+#include "game/core/GameRoot_Taye.h"
 #include "game/core/LoadMgr.h"
 #include "game/core/LoadingUIPanel.h"
+#include "game/ui/TipsUIPanel.h"
 #include "sdk/ads/KxAdManager.h"
 #include "sdk/core/KxUtils.h"
 
@@ -46,6 +49,12 @@ void TracePanelClosed(const engine::Component& panel) {
 
 void UIPanelBase::onDestroy() {
     TracePanelClosed(*this);
+}
+
+bool UIPanelBase::GoesWithTheUiRoot() const {
+    for (const engine::Node* up = node().parent(); up; up = up->parent())
+        if (up->destroyRequested()) return true;
+    return false;
 }
 
 engine::ui::Text* TextOf(engine::Node* node, std::string_view path) {
@@ -99,6 +108,14 @@ engine::Node* OpenUIPanel(const std::string& panelName, const char* behaviour) {
     return OpenPanel(scene, *path, behaviour);
 }
 
+void SwitchCourse(const char* gameName) {
+    if (engine::Node* root = GameRoot_Taye::GameRoot.get()) root->destroy();
+    GameRoot_Taye::NowGameName = gameName;
+    const bool water = GameRoot_Taye::Is(GameName::Marivo);
+    GameRoot_Taye::GameRoot = BuildGameRoot(*engine::Scene::current(), water ? "GameRoot_Water" : "GameRoot",
+                                            water ? "Game_Scene_Water" : "Game_Scene");
+}
+
 KxAdManager* AdManager() {
     if (!KxUtils::adManager) engine::log::error("no ad manager: the SDK has not made one");
     return KxUtils::adManager.get();
@@ -107,6 +124,29 @@ KxAdManager* AdManager() {
 void ShowRewardVideo(RewardVideoCallBack callBack) {
     if (KxAdManager* ads = AdManager()) return ads->showReardVideoAd(std::move(callBack));
     if (callBack.onFail) callBack.onFail("no ad manager");
+}
+
+void ShowSkinAdverts(const std::string& panelClass) {
+    KxAdManager* ads = AdManager();
+    if (!ads) return;
+    ads->showBannerAd(KxAdLocation::Skin);
+    if (KxUtils::getConfigStrValue("isInterstitial_" + panelClass, "") == "true")
+        ads->showIntersititialAd(KxAdLocation::Skin);
+}
+
+void ShowToast(const std::string& kind) {
+    if (auto* tips = OpenUIPanelAs<TipsUIPanel>("TipsUIPanel")) tips->StartInfo(kind);
+}
+
+void PulseCounter(engine::Node& text, std::function<void()> atPeak, std::function<void()> done) {
+    engine::NodeRef target(&text);
+    engine::tween::scale(text, engine::Vec3(0.7f, 0.7f, 0), 0.1f)
+        .onComplete([target, atPeak = std::move(atPeak), done = std::move(done)] {
+            if (atPeak) atPeak();
+            if (!target) return;
+            auto back = engine::tween::scale(*target, engine::Vec3(0.6f, 0.6f, 0), 0.1f);
+            if (done) back.onComplete(done);
+        });
 }
 
 void PlaySound(std::string_view clipName, float volume) {

@@ -27,6 +27,9 @@ protected:
     engine::Node* Find(std::string_view path) const { return node().find(path); }
     // Closing a screen: its node goes at the end of the frame.
     void Close() { node().destroy(); }
+    // True while the screen goes down together with the UI root (the scene ending), not by its
+    // own closing: a screen must not open another one then.
+    bool GoesWithTheUiRoot() const;
 };
 
 // The text on a node, or on its child at a path ("" is the node itself); null when absent.
@@ -49,10 +52,25 @@ T* OpenUIPanelAs(const std::string& panelName) {
     return panel ? panel->getComponent<T>() : nullptr;
 }
 
+// Replaces the running course by another (GameName::Altrix or Marivo): the current game root
+// goes, the course's name is set and its root is built with its level controller.
+void SwitchCourse(const char* gameName);
+
 // The SDK's ad manager; null (logged) before the SDK has made one.
 KxAdManager* AdManager();
 // A rewarded video through the ad manager; without one it fails at once.
 void ShowRewardVideo(RewardVideoCallBack callBack);
+
+// The banner of the panels at the Skin location, and their interstitial when the configuration
+// value "isInterstitial_" + panel class name reads "true".
+void ShowSkinAdverts(const std::string& panelClass);
+
+// A toast of a kind ("AcquiResuccess", "FailToget", ...) over the current screen.
+void ShowToast(const std::string& kind);
+
+// One pulse of a coin counter's text: up to 0.7 in 0.1 s, then `atPeak` (which shows the next
+// figure), back to 0.6 in 0.1 s, then `done`. A counter that goes meanwhile ends the pulse.
+void PulseCounter(engine::Node& text, std::function<void()> atPeak, std::function<void()> done = {});
 
 // Plays a clip of the sound catalogue once.
 void PlaySound(std::string_view clipName, float volume);

@@ -2,9 +2,6 @@
 // prompt condition and the game-switch lock.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "engine/input/input.h"
 #include "engine/input/script.h"
 #include "engine/ui/text.h"
@@ -26,16 +23,6 @@ std::string textAt(engine::Node* node) {
 
 class MainScreen : public UiFlow {
 protected:
-    // The dialogs the main screen hands over to belong to other screens; stand-ins mark their opening.
-    void SetUp() override {
-        UiFlow::SetUp();
-        for (const char* dialog :
-             {"UnlockUIPanel", "PatternUIPanel", "TipsMaxPassUIPanel", "AddCoinUIPanel"}) {
-            const auto file = assets / "UI" / (std::string(dialog) + ".json");
-            std::filesystem::create_directories(file.parent_path());
-            std::ofstream(file) << R"({"name": ")" << dialog << R"(", "components": [{"type": "UiRect"}]})";
-        }
-    }
     engine::Node* main() { return find(kMain); }
     // A touch held on a canvas point (top-left origin) for a few frames.
     void touch(engine::Vec2 canvasPoint) {

@@ -12,6 +12,7 @@
 #include "game/core/EventMgr.h"
 #include "game/core/PlayerPrefsMgr.h"
 #include "game/ui/GameOverUIPanel.h"
+#include "game/ui/OpenBoxUIPanel.h"
 #include "game/ui/TipsUIPanel.h"
 #include "game/ui/UIPanelBase.h"
 #include "tests/game/ui/ui_flow.h"
@@ -162,6 +163,55 @@ TEST_F(ScreenPictures, EveryScreenOfThePlayLoop) {
     notice->StartInfo("FailToget");
     frames(2);
     shoot("toast_notice");
+}
+
+TEST_F(ScreenPictures, TheKeyChest) {
+    boot({"Money=1280", "GameKey=3", "GamePass=7", "IS_Tishi=0"});
+    if (engine::Node* main = find("UIPanel/MainUIPanel(Clone)")) main->destroy();
+    frames(1);
+    auto* chest = game::OpenUIPanelAs<game::OpenBoxUIPanel>("OpenBoxUIPanel");
+    seconds(0.3);
+    if (!shoot("chest")) GTEST_SKIP() << "no OpenGL here";
+    const std::string boxes = "UIPanel/OpenBoxUIPanel(Clone)/BG/Root_Box/#";
+    click(boxes + std::to_string(chest->awardballIndex) + "/#2");
+    for (int box = 0, opened = 1; opened < 3; ++box) {
+        if (box == chest->awardballIndex) continue;
+        click(boxes + std::to_string(box) + "/#2");
+        ++opened;
+    }
+    seconds(0.3);
+    shoot("chest_opening");
+    ASSERT_TRUE(runUntil([this] { return find("UIPanel/OpenBoxUIPanel(Clone)/BG/Black")->activeSelf(); }, 4));
+    shoot("chest_turn_over");
+}
+
+TEST_F(ScreenPictures, TheDialogs) {
+    boot({"Money=1280", "GamePass=11"});
+    if (!shoot("unlock")) GTEST_SKIP() << "no OpenGL here";
+    click("UIPanel/UnlockUIPanel(Clone)/NO");
+    frames(2);
+    click("UIPanel/MainUIPanel(Clone)/Money/AddMoney");
+    seconds(0.3);
+    shoot("coin_grant");
+    click("UIPanel/AddCoinUIPanel(Clone)/BG/VideoGet_But");
+    seconds(0.6);
+    shoot("coin_grant_flight");
+    ASSERT_TRUE(runUntil([this] { return find("UIPanel/CoinTweenUIPanel(Clone)") == nullptr; }, 4));
+    click("UIPanel/AddCoinUIPanel(Clone)/BG/Back_But");
+    frames(2);
+
+    game::PlayerPrefsMgr::Instance().GamePass = 4;
+    click("UIPanel/MainUIPanel(Clone)/Pattern_But/#2");
+    seconds(0.3);
+    shoot("locked_course");
+    click("UIPanel/PatternUIPanel(Clone)/Brack");
+    frames(2);
+
+    if (engine::Node* main = find("UIPanel/MainUIPanel(Clone)")) main->destroy();
+    frames(1);
+    game::OpenUIPanel("TipsMaxPassUIPanel");
+    seconds(0.3);
+    shoot("all_water_levels");
 }
 
 TEST_F(ScreenPictures, MainScreenOfTheWaterCourse) {

@@ -1,0 +1,117 @@
+// The one-question dialogs around the main screen: the water-course unlock prompt (its
+// condition, its two answers and what its going does), the locked-course notice and the
+// all-water-levels notice.
+#include <gtest/gtest.h>
+
+#include "engine/storage/stored_settings.h"
+#include "engine/ui/text.h"
+#include "game/core/GameRoot_Taye.h"
+#include "game/core/PlayerPrefsMgr.h"
+#include "tests/game/ui/ui_flow.h"
+
+using namespace uitest;
+namespace GameName = game::GameName;
+using game::GameRoot_Taye;
+
+namespace {
+
+const std::string kMain = "UIPanel/MainUIPanel(Clone)";
+const std::string kUnlock = "UIPanel/UnlockUIPanel(Clone)";
+
+class Dialogs : public UiFlow {
+protected:
+    std::string text(const std::string& path) {
+        auto* t = find(path) ? find(path)->getComponent<engine::ui::Text>() : nullptr;
+        return t ? t->text() : "<no text>";
+    }
+    int storedInt(const std::string& key) {
+        return scene().service<engine::StoredSettings>()->store().getInt(key, -1);
+    }
+    // What "Game_Scene" stands for: the course roots are plain stand-ins in these runs.
+    bool courseRoot(const char* name) { return find(name) != nullptr; }
+};
+
+struct AnswerCase {
+    const char* button;
+    const char* course;
+    const char* root;
+    const char* firstLevel;  // on the main screen's level path afterwards
+};
+
+class UnlockAnswer : public Dialogs, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(UnlockAnswer, EitherAnswerLeadsToTheMainScreenOfItsCourseAndThePromptComesOnce) {
+    const AnswerCase& c = GetParam();
+    boot({"GamePass=11"});
+    ASSERT_NE(find(kUnlock), nullptr) << "the first main screen at level 11 hands over to the prompt";
+    EXPECT_EQ(find(kMain), nullptr);
+
+    click(kUnlock + "/" + c.button);
+    frames(1);
+    EXPECT_EQ(find(kUnlock), nullptr);
+    ASSERT_NE(find(kMain), nullptr) << "the prompt's going opens the main screen";
+    EXPECT_TRUE(GameRoot_Taye::Is(c.course));
+    EXPECT_TRUE(courseRoot(c.root));
+    EXPECT_EQ(text(kMain + "/Root_Pass/#1/#0"), c.firstLevel);
+    EXPECT_FALSE(game::PlayerPrefsMgr::Instance().IS_Tishi);
+    EXPECT_EQ(storedInt("IS_Tishi"), 0) << "stored by the main screen's refresh";
+    const auto trace = finish();
+    const auto opened = panels(trace, "open");
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), "MainUIPanel"), 2);
+
+    boot();
+    EXPECT_NE(find(kMain), nullptr) << "no prompt at the next start";
+    EXPECT_EQ(find(kUnlock), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, UnlockAnswer,
+                         ::testing::Values(AnswerCase{"But", GameName::Marivo, "GameRoot_Water(Clone)", "1"},
+                                           AnswerCase{"NO", GameName::Altrix, "GameRoot(Clone)", "11"}));
+
+TEST_F(Dialogs, AnUnansweredUnlockPromptComesAgainAtTheNextStart) {
+    boot({"GamePass=11"});
+    ASSERT_NE(find(kUnlock), nullptr);
+    boot();
+    EXPECT_NE(find(kUnlock), nullptr);
+    EXPECT_EQ(find(kMain), nullptr);
+}
+
+TEST_F(Dialogs, TheLockedCourseNoticeNamesTheLevelToPassAndLeadsBack) {
+    boot({"GamePass=4"});
+    click(kMain + "/Pattern_But/#2");
+    frames(1);
+    const std::string notice = "UIPanel/PatternUIPanel(Clone)";
+    ASSERT_NE(find(notice), nullptr);
+    EXPECT_EQ(find(kMain), nullptr);
+    EXPECT_EQ(text(notice + "/#0/#0"), "10");
+    click(notice + "/Brack");
+    frames(1);
+    EXPECT_EQ(find(notice), nullptr);
+    EXPECT_NE(find(kMain), nullptr);
+    EXPECT_TRUE(GameRoot_Taye::Is(GameName::Altrix)) << "still locked: no switch";
+}
+
+TEST_F(Dialogs, TheAllWaterLevelsNoticeTakesThePlayerBackToTheSkyCourse) {
+    boot({"GamePass=12", "GamePass_Water=16", "IS_Tishi=0"});
+    click(kMain + "/Pattern_But/#2");  // to the water course; the notice belongs to a new main screen
+    click(kMain + "/Set_But");
+    seconds(0.3);
+    click("UIPanel/SetUIPanel(Clone)/#0/GoBack");
+    seconds(0.4);
+    const std::string notice = "UIPanel/TipsMaxPassUIPanel(Clone)";
+    ASSERT_NE(find(notice), nullptr);
+    ASSERT_TRUE(courseRoot("GameRoot_Water(Clone)"));
+
+    click(notice + "/#0/#0");
+    frames(1);
+    EXPECT_EQ(find(notice), nullptr);
+    EXPECT_TRUE(GameRoot_Taye::Is(GameName::Altrix));
+    EXPECT_TRUE(courseRoot("GameRoot(Clone)"));
+    EXPECT_FALSE(courseRoot("GameRoot_Water(Clone)"));
+    ASSERT_NE(find(kMain), nullptr);
+    EXPECT_TRUE(find(kMain + "/Root_Key")->activeSelf()) << "the sky course's main screen";
+    EXPECT_EQ(text(kMain + "/Root_Pass/#1/#0"), "12");
+    EXPECT_EQ(storedInt("IS_TishiMax"), 0);
+}
+
+}  // namespace
