@@ -16,14 +16,24 @@ bool isPipe(const std::string& kind) {
     return kind == "pipe" || kind == "spin";
 }
 bool hasRails(const std::string& kind) {
-    return kind != "bridge" && kind != "turntable" && kind != "halfpipe" && !isPipe(kind) && kind != "funnel";
+    return kind != "bridge" && kind != "turntable" && kind != "halfpipe" && !isPipe(kind) &&
+           kind != "funnel" && kind != "chute";
 }
 bool isRibbon(const std::string& kind) {
     return kind != "stairs";
 }
 
 std::string floorTag(const std::string& kind) {
-    return kind == "halfpipe" || isPipe(kind) ? "Collision_pipe" : "Collision_path";
+    return kind == "halfpipe" || isPipe(kind) || kind == "chute" ? "Collision_pipe" : "Collision_path";
+}
+
+// Inside height of a chute: the finale's full height at its mouth, coming down to a little over
+// the ball so that a ball thrown along the roof is pressed back onto the floor.
+constexpr float kChuteLowRoof = 1.7f;
+float chuteRoof(const Section& s, float u) {
+    const float mouth = std::max(2 * s.radius, s.width);
+    const float t = std::clamp(u * 1.6f, 0.0f, 1.0f);
+    return mouth + (kChuteLowRoof - mouth) * t * t * (3 - 2 * t);
 }
 
 float fraction(const Section& s, float along) {
@@ -45,6 +55,10 @@ std::vector<Vec2> profile(const Section& s, const PiecePlan& plan, float along) 
         }
         return points;
     }
+    if (s.kind == "chute") {
+        const float roof = chuteRoof(s, fraction(s, along));
+        return {{-half, roof}, {-half, 0}, {half, 0}, {half, roof}, {-half, roof}};
+    }
     if (s.kind == "funnel") {
         const float mouth = std::max(s.mouth, plan.laneWidth) * 0.5f;
         const float w = mouth + (plan.laneWidth * 0.5f - mouth) * fraction(s, along);
@@ -52,6 +66,14 @@ std::vector<Vec2> profile(const Section& s, const PiecePlan& plan, float along) 
         return {{-w - 0.4f, 1.6f}, {-w, 1.2f}, {-bottom, 0}, {bottom, 0}, {w, 1.2f}, {w + 0.4f, 1.6f}};
     }
     return {{-half, 0}, {half, 0}};
+}
+
+// The see-through panels of a chute, in the pipe lid's glass.
+Json glass(Vec3 size) {
+    Json r = cubeRenderer(size, "#7CF5FF");
+    r["alpha"] = 0.3;
+    r["castShadows"] = false;
+    return r;
 }
 
 struct Ribbon {
@@ -232,6 +254,20 @@ private:
                                            {"castShadows", false}});
                     addChild(tile, lid);
                 }
+            } else if (section_.kind == "chute") {
+                tile["position"] = vec(centre - f.up * (kTileDepth * 0.5f));
+                addComponent(tile, cubeRenderer(Vec3{section_.width, kTileDepth, length}, colour));
+                const float roof = chuteRoof(section_, fraction(section_, mid));
+                for (const float side : {-1.0f, 1.0f}) {
+                    Json wall = node(
+                        side < 0 ? "WallL" : "WallR",
+                        Vec3{side * (section_.width * 0.5f + 0.05f), roof * 0.5f + kTileDepth * 0.5f, 0});
+                    addComponent(wall, glass(Vec3{0.1f, roof, length}));
+                    addChild(tile, wall);
+                }
+                Json lid = node("Roof", Vec3{0, roof + kTileDepth * 0.5f + 0.05f, 0});
+                addComponent(lid, glass(Vec3{section_.width + 0.2f, 0.1f, length}));
+                addChild(tile, lid);
             } else if (section_.kind == "funnel") {
                 const std::vector<Vec2> p = profile(section_, plan_, mid);
                 const float width = p[4].x - p[1].x;
@@ -317,8 +353,11 @@ private:
 
 bool hasFloor(const Section& section, float along) {
     if (section.kind != "gap") return true;
+    // The samples at the hole's edges sit exactly on them; rounding must not drop their rows,
+    // which would lengthen the hole by a whole sample spacing.
+    constexpr float kEdge = 1e-3f;
     const float into = along - section.start;
-    return into <= 8 || into >= 8 + section.gap;
+    return into <= 8 + kEdge || into >= 8 + section.gap - kEdge;
 }
 
 FloorFrame floorFrame(const PathSample& sample) {

@@ -66,7 +66,9 @@ Section makeSection(const ModuleDef& m, const PiecePlan& plan, float start, engi
         s.rise = -m.drop;
     }
     s.coins = m.kind != "gap" && m.kind != "stairs";
-    s.hazardSlot = (m.kind == "lane" || m.kind == "bridge") && !plan.breather;
+    // Props fill lanes and bridges, and dispensers the top of a climb; breathers keep their slots
+    // and the ramp decides how few of them are used.
+    s.hazardSlot = m.kind == "lane" || m.kind == "bridge" || (m.kind == "ramp" && s.rise >= 1.5f);
     return s;
 }
 
@@ -109,7 +111,7 @@ void planSections(const Definitions& defs, PiecePlan& plan, float baseLength, en
     float finaleLength = 0;
     const FinaleDef* finale = nullptr;
     for (const auto& f : defs.finales)
-        if (f.kind == plan.finale) finale = &f, finaleLength = f.length;
+        if (f.kind == plan.finale) finale = &f, finaleLength = f.length + f.chute;
     const float modulesEnd = baseLength - kClosing - finaleLength;
 
     float at = kOpening;
@@ -135,6 +137,16 @@ void planSections(const Definitions& defs, PiecePlan& plan, float baseLength, en
         f.width = finale->kind == "spin" ? 2 * finale->radius : 5;
         plan.sections.push_back(f);
         at = f.end;
+        if (finale->chute > 0) {
+            // The finale's last push throws the ball on at tens of metres a second, off the
+            // floor of a spin: a closed chute whose roof comes down brings it back to the floor.
+            Section chute = f;
+            chute.kind = "chute";
+            chute.start = at;
+            chute.end = at + finale->chute;
+            plan.sections.push_back(chute);
+            at = chute.end;
+        }
     }
     Section closing = makeSection(lane, plan, at, rng);
     closing.end = baseLength;

@@ -1,6 +1,9 @@
 #include "tools/levelgen/definitions.h"
 
+#include <filesystem>
 #include <fstream>
+
+#include "tools/levelgen/hazard_catalogue.h"
 
 namespace levelgen {
 namespace {
@@ -65,6 +68,7 @@ void readFinale(Reader& r, const json& j, FinaleDef& f, const std::string& where
     r.read(j, "phase", f.phase, where);
     r.read(j, "length", f.length, where);
     r.read(j, "radius", f.radius, where);
+    r.read(j, "chute", f.chute, where);
     if (f.kind != "sprint" && f.kind != "spin") r.fail(where + ".kind must be sprint or spin");
     if (f.every < 1) r.fail(where + ".every must be at least 1");
 }
@@ -123,6 +127,19 @@ std::optional<Definitions> parseDefinitions(const json& j, std::string& error) {
         readFinale(r, finales[i], f, "finales[" + std::to_string(i) + "]");
         d.finales.push_back(f);
     }
+    if (j.contains("hazards")) {
+        const json& h = j["hazards"];
+        HazardRamp& ramp = d.hazardRamp;
+        r.read(h, "folder", ramp.folder, "hazards");
+        r.read(h, "props", ramp.props, "hazards");
+        r.read(h, "firstPiece", ramp.firstPiece, "hazards");
+        r.range(h, "budget", ramp.budget, "hazards");
+        r.range(h, "heaviest", ramp.heaviest, "hazards");
+        r.range(h, "fill", ramp.fill, "hazards");
+        r.read(h, "breatherBudget", ramp.breatherBudget, "hazards");
+        r.read(h, "breatherHeaviest", ramp.breatherHeaviest, "hazards");
+        if (!ramp.props.empty() && ramp.folder.empty()) r.fail("hazards.props need a folder");
+    }
     if (j.contains("palette")) {
         const json& p = j["palette"];
         r.read(p, "tiles", d.palette.tiles, "palette");
@@ -151,7 +168,13 @@ std::optional<Definitions> loadDefinitions(const std::string& file, std::string&
         error = file + " is not valid JSON";
         return std::nullopt;
     }
-    return parseDefinitions(j, error);
+    auto defs = parseDefinitions(j, error);
+    if (!defs || defs->hazardRamp.props.empty()) return defs;
+    const auto folder = std::filesystem::path(file).parent_path() / defs->hazardRamp.folder;
+    auto props = loadHazardProps(folder.string(), defs->hazardRamp.props, error);
+    if (!props) return std::nullopt;
+    defs->hazards = std::move(*props);
+    return defs;
 }
 
 }  // namespace levelgen

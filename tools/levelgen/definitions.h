@@ -37,6 +37,7 @@ struct FinaleDef {
     int phase = 0;
     float length = 26;
     float radius = 2.4f;
+    float chute = 0;  // enclosed run after it that settles the ball before the closing lane
 };
 
 struct HeightWave {
@@ -50,6 +51,43 @@ struct RampDef {
     float wideLane = 7, narrowLane = 4.2f;
     float wideBridge = 3.6f, narrowBridge = 2.6f;
     int breatherEvery = 10;
+};
+
+// A hazard prop the generator may place, as the "meta" block of its template describes it:
+// where a placement stands (mount height, footprint, how it spans the lane, centred or against
+// one rail), which sections and lane widths suit it, how much it weighs on the difficulty ramp,
+// and the timing of its cycle from an easy to a hard piece.
+struct HazardProp {
+    std::string name;             // the template "Props/<name>"
+    float height = 0;             // of the template root above the floor
+    float across = 1, along = 1;  // footprint at scale 1, metres
+    std::vector<std::string> sections;
+    Range lane{0, 100};       // lane widths it suits
+    std::string span;         // "across": scaled across to the lane; "uniform": scaled down to fit
+    float spanExtra = 0;      // "across": metres wider than the lane (posts outside the floor)
+    bool side = false;        // stands against one rail, leaving the other side free
+    float yaw = 0;            // turn of the template about the floor normal, degrees
+    float weight = 0.5f;      // difficulty of one placement, 0 (gentle) to 1 (hard)
+    bool catchPlane = false;  // loose physics parts leave the course and need catching
+    bool lethal = true;       // has parts tagged "broken" (else it only pushes)
+    int cluster = 0;          // loose props: placed as a pile of this many
+    nlohmann::json tuning;    // {"<component override>": {"<field>": [easy, hard]}}
+    nlohmann::json phase;     // {"<component override>": {"<field>": [min, max]}}, drawn per placement
+
+    bool suits(const std::string& section, float width) const;
+};
+
+// How hazards fill a piece's slots along the ramp: none before `firstPiece`, then a budget of
+// prop weights and a heaviest prop that both grow with the difficulty; breathers stay light.
+struct HazardRamp {
+    std::string folder;  // prop templates, relative to the definitions file
+    std::vector<std::string> props;
+    int firstPiece = 3;
+    Range budget{0.3f, 3.5f};
+    Range heaviest{0.3f, 1.0f};
+    Range fill{0.5f, 0.95f};  // chance that a slot is used while budget remains
+    float breatherBudget = 0.35f;
+    float breatherHeaviest = 0.35f;
 };
 
 struct Palette {
@@ -67,12 +105,15 @@ struct Definitions {
     RampDef ramp;
     std::vector<ModuleDef> modules;
     std::vector<FinaleDef> finales;
+    HazardRamp hazardRamp;
+    std::vector<HazardProp> hazards;  // read from the prop templates by loadDefinitions
     Palette palette;
 
     const ModuleDef* module(const std::string& kind) const;
 };
 
-// Reads the definitions; nullopt with `error` naming the faulty member.
+// Reads the definitions; nullopt with `error` naming the faulty member. Only loadDefinitions
+// reads the hazard props (from the prop folder next to the definitions file).
 std::optional<Definitions> parseDefinitions(const nlohmann::json& json, std::string& error);
 std::optional<Definitions> loadDefinitions(const std::string& file, std::string& error);
 

@@ -7,6 +7,8 @@
 #include "tools/levelgen/centreline.h"
 #include "tools/levelgen/course_builder.h"
 #include "tools/levelgen/course_plan.h"
+#include "tools/levelgen/hazard_slots.h"
+#include "tools/levelgen/markers.h"
 #include "tools/levelgen/piece_parts.h"
 #include "tools/levelgen/ring_layout.h"
 
@@ -21,8 +23,9 @@ constexpr float kBallLift = 0.55f;
 constexpr float kOpeningStraight = 18;
 constexpr float kClosingStraight = 14;
 
-engine::Random pieceRandom(const Definitions& defs, int number) {
-    return engine::Random(static_cast<uint64_t>(defs.seed) * 1000003ull + static_cast<uint64_t>(number));
+engine::Random pieceRandom(const Definitions& defs, int number, uint64_t stream = 0) {
+    return engine::Random(static_cast<uint64_t>(defs.seed) * 1000003ull + static_cast<uint64_t>(number) +
+                          stream * 7919ull);
 }
 
 Json guidePath(const std::vector<PathSample>& samples, const GateInFrame& gate) {
@@ -43,6 +46,8 @@ float courseLength(const std::vector<PathSample>& samples) {
 
 Json buildPiece(const Definitions& defs, PiecePlan plan, const StartPose& pose, const GateInFrame& gate,
                 engine::Random& rng) {
+    // Hazards draw from a stream of their own, so that tuning them leaves the courses as they are.
+    engine::Random hazardRng = pieceRandom(defs, plan.number, 1);
     const Centreline line(gate, kOpeningStraight, kClosingStraight);
     planSections(defs, plan, line.baseLength(), rng);
     const std::vector<PathSample> samples = line.sample(plan, gate.position.y, kSampleSpacing);
@@ -56,6 +61,7 @@ Json buildPiece(const Definitions& defs, PiecePlan plan, const StartPose& pose, 
     for (const auto& s : samples) lowest = std::min(lowest, s.position.y);
     Json modules = Json::array();
     for (const auto& s : plan.sections) modules.push_back(s.kind);
+    HazardLayout hazards = buildHazardSlots(defs, plan, samples, hazardRng);
     piece["meta"] = Json{{"guide", guidePath(samples, gate)},
                          {"nextGate", vec(gate.position)},
                          {"nextGateYaw", gate.yaw},
@@ -64,14 +70,16 @@ Json buildPiece(const Definitions& defs, PiecePlan plan, const StartPose& pose, 
                          {"difficulty", plan.difficulty},
                          {"breather", plan.breather},
                          {"laneWidth", plan.laneWidth},
-                         {"modules", modules}};
+                         {"modules", modules},
+                         {"hazards", zonesMeta(hazards.zones)}};
 
     addChild(piece, buildGate(defs.palette));
     addChild(piece, buildCourse(plan, samples, defs.palette));
     addChild(piece, buildTriggers(plan, samples));
     addChild(piece, buildCheckpoints(plan, samples));
-    addChild(piece, buildPickups(plan, samples));
-    addChild(piece, buildHazardSlots(plan, samples));
+    addChild(piece, buildPickups(plan, samples, hazards.zones));
+    addChild(piece, std::move(hazards.slots));
+    addChild(piece, buildMarkers(plan, samples));
     addChild(piece, buildDecor(samples, defs.palette, rng));
     return piece;
 }

@@ -100,7 +100,14 @@ Json buildCheckpoints(const PiecePlan& plan, const std::vector<PathSample>& samp
     return root;
 }
 
-Json buildPickups(const PiecePlan& plan, const std::vector<PathSample>& samples) {
+Json buildPickups(const PiecePlan& plan, const std::vector<PathSample>& samples,
+                  const std::vector<HazardZone>& hazards) {
+    // Pickups keep clear of the hazards: a coin is never the bait into a blade.
+    const auto nearHazard = [&](float along) {
+        return std::any_of(hazards.begin(), hazards.end(), [&](const HazardZone& z) {
+            return std::abs(along - z.along) < z.halfDepth + 2.5f;
+        });
+    };
     Json pickups = node("Pickups", Vec3{0});
     int coin = 0;
     float next = 12;
@@ -108,28 +115,23 @@ Json buildPickups(const PiecePlan& plan, const std::vector<PathSample>& samples)
         if (s.along < next) continue;
         const Section& sec = sectionOf(plan, s);
         next = s.along + 6;
-        if (!sec.coins || s.along < sec.start + 3 || s.along > sec.end - 3) continue;
+        if (!sec.coins || s.along < sec.start + 3 || s.along > sec.end - 3 || nearHazard(s.along)) continue;
         addChild(pickups,
                  placed("Props/GoldCoin", "Coin" + std::to_string(coin++), s.position + Vec3{0, 0.9f, 0}));
     }
-    if (plan.number % 2 == 0) {
-        const PathSample& s = sampleAt(samples, samples.back().along * 0.6f);
-        addChild(pickups, placed("Props/Key", "Key", s.position + Vec3{0, 1.0f, 0}));
+    if (plan.number % kKeyCycle != 0) {
+        // On the centre line of a floor well past the middle, clear of hazards and finales.
+        const float length = samples.back().along;
+        const PathSample* spot = &sampleAt(samples, length * 0.6f);
+        for (const auto& s : samples)
+            if (s.along >= length * 0.55f && !nearHazard(s.along) && sectionOf(plan, s).coins &&
+                sectionOf(plan, s).kind != "pipe") {
+                spot = &s;
+                break;
+            }
+        addChild(pickups, placed("Props/Key", "Key", spot->position + Vec3{0, 1.0f, 0}));
     }
     return pickups;
-}
-
-Json buildHazardSlots(const PiecePlan& plan, const std::vector<PathSample>& samples) {
-    Json slots = node("Slots", Vec3{0});
-    int slot = 0;
-    for (const auto& s : plan.sections) {
-        if (!s.hazardSlot) continue;
-        const PathSample& at = sampleAt(samples, (s.start + s.end) * 0.5f);
-        Json n = node("HazardSlot" + std::to_string(slot++), at.position, eulerAlong(at.forward));
-        n["meta"] = Json{{"width", s.width}, {"kind", s.kind}, {"difficulty", plan.difficulty}};
-        addChild(slots, std::move(n));
-    }
-    return slots;
 }
 
 Json buildDecor(const std::vector<PathSample>& samples, const Palette& palette, engine::Random& rng) {

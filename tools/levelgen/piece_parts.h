@@ -8,6 +8,7 @@
 #include "tools/levelgen/centreline.h"
 #include "tools/levelgen/course_plan.h"
 #include "tools/levelgen/definitions.h"
+#include "tools/levelgen/hazard_slots.h"
 #include "tools/levelgen/nodes.h"
 
 namespace levelgen {
@@ -18,10 +19,12 @@ Json buildGate(const Palette& palette);
 Json buildTriggers(const PiecePlan& plan, const std::vector<PathSample>& samples);
 // "ResetRoot" with one to three checkpoint spots on level floor.
 Json buildCheckpoints(const PiecePlan& plan, const std::vector<PathSample>& samples);
-// "Pickups": coin lines and, on every second piece, a key.
-Json buildPickups(const PiecePlan& plan, const std::vector<PathSample>& samples);
-// "Slots": empty "HazardSlot" nodes on lanes and bridges for the props to fill.
-Json buildHazardSlots(const PiecePlan& plan, const std::vector<PathSample>& samples);
+// Two pieces of every three carry a key, so a player who collects well opens the chest about
+// every fourth or fifth level.
+constexpr int kKeyCycle = 3;
+// "Pickups": coin lines and, on two pieces of every three, a key; none within a hazard's stretch.
+Json buildPickups(const PiecePlan& plan, const std::vector<PathSample>& samples,
+                  const std::vector<HazardZone>& hazards);
 // "Decor": clouds and floating rocks well off the course, without colliders.
 Json buildDecor(const std::vector<PathSample>& samples, const Palette& palette, engine::Random& rng);
 

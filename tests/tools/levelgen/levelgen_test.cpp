@@ -72,6 +72,16 @@ bool hasComponent(const Json& node, const std::string& type) {
     return false;
 }
 
+// The piece without its placed prop templates.
+Json withoutProps(Json node) {
+    if (!node.contains("children")) return node;
+    Json kept = Json::array();
+    for (Json& c : node["children"])
+        if (!c.contains("template")) kept.push_back(withoutProps(std::move(c)));
+    node["children"] = std::move(kept);
+    return node;
+}
+
 // World position of a point given in a piece's own frame.
 Vec3 toWorld(const Json& piece, Vec3 local) {
     const float yaw = piece["rotation"][1].get<float>() * engine::kDeg2Rad;
@@ -188,10 +198,8 @@ TEST_P(LevelFloors, GuidePathRunsOverSolidFloorOntoTheNextGate) {
     const int number = GetParam();
     const auto& all = pieces();
     for (const int k : {number - 1, number % 150}) {
-        Json piece = all[static_cast<std::size_t>(k)];
-        // Pickups are props of their own library; only the solid course matters here.
-        for (auto it = piece["children"].begin(); it != piece["children"].end(); ++it)
-            if ((*it)["name"] == "Pickups" || (*it)["name"] == "ResetRoot") (*it)["children"] = Json::array();
+        // Props are templates of their own library; only the solid course matters here.
+        const Json piece = withoutProps(all[static_cast<std::size_t>(k)]);
         auto tmpl = engine::Template::parse(piece, piece["name"].get<std::string>(), scene.resources());
         ASSERT_TRUE(tmpl);
         ASSERT_TRUE(scene.instantiate(*tmpl));
@@ -199,14 +207,14 @@ TEST_P(LevelFloors, GuidePathRunsOverSolidFloorOntoTheNextGate) {
     scene.frame(0.03f);
     const Json& piece = all[static_cast<std::size_t>(number - 1)];
     const Json& guide = piece["meta"]["guide"];
-    int holes = 0;
+    int holes = 0;  // runs of guide points without floor
+    bool inHole = false;
     for (std::size_t i = 0; i < guide.size(); ++i) {
         const Vec3 point = toWorld(piece, toVec(guide[i]));
         const auto hit = world.raycast(point + Vec3{0, 1.5f, 0}, Vec3{0, -1, 0}, 4.0f);
-        if (!hit) {
-            ++holes;
-            continue;
-        }
+        holes += !hit && !inHole;
+        inHole = !hit;
+        if (!hit) continue;
         EXPECT_LT(hit->distance, 2.3f) << "guide point " << i;
         // The next gate floor, or the next course's floor running under it.
         if (i + 1 == guide.size()) {
@@ -217,9 +225,26 @@ TEST_P(LevelFloors, GuidePathRunsOverSolidFloorOntoTheNextGate) {
     int gaps = 0;
     for (const Json& k : piece["meta"]["modules"]) gaps += k == "gap";
     EXPECT_LE(holes, gaps) << "floor missing under the guide";
+
+    // No hole along the guide is longer than the widest gap the definitions allow: a jump the
+    // ball makes at cruising speed.
+    float widest = 0;
+    for (const auto& m : definitions().modules) widest = std::max(widest, m.gap.max);
+    float hole = 0, longest = 0;
+    for (std::size_t i = 0; i + 1 < guide.size(); ++i) {
+        const Vec3 a = toWorld(piece, toVec(guide[i])), b = toWorld(piece, toVec(guide[i + 1]));
+        const int steps = static_cast<int>(glm::length(b - a) / 0.25f) + 1;
+        for (int k = 0; k < steps; ++k) {
+            const Vec3 point = glm::mix(a, b, static_cast<float>(k) / static_cast<float>(steps));
+            const bool floor = world.raycast(point + Vec3{0, 1.5f, 0}, Vec3{0, -1, 0}, 4.0f).has_value();
+            hole = floor ? 0 : hole + glm::length(b - a) / static_cast<float>(steps);
+            longest = std::max(longest, hole);
+        }
+    }
+    EXPECT_LE(longest, widest + 0.3f) << "a hole longer than any gap";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sample, LevelFloors, ::testing::Values(1, 2, 3, 10, 50, 77, 100, 149, 150));
+INSTANTIATE_TEST_SUITE_P(Sample, LevelFloors, ::testing::Values(1, 2, 3, 10, 50, 77, 100, 133, 149, 150));
 
 TEST(LevelDefinitions, BrokenDefinitionsAreRefusedWithTheFaultyMember) {
     struct Case {
