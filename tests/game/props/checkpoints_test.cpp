@@ -20,20 +20,11 @@
 using namespace game;
 using engine::Vec3;
 using game::test::angleBetween;
+using game::test::caseName;
+using game::test::EventLog;
 using game::test::PropScene;
 
 namespace {
-
-std::string caseName() {
-    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
-}
-
-struct EventLog {
-    std::vector<std::string> args;
-    void On(const std::string&, const Value& udata) {
-        args.push_back(std::holds_alternative<std::string>(udata) ? std::get<std::string>(udata) : "?");
-    }
-};
 
 constexpr Vec3 kAway{0, 1, 60};
 

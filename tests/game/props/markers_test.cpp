@@ -11,13 +11,10 @@
 
 using namespace game;
 using engine::Vec3;
+using game::test::caseName;
 using game::test::PropScene;
 
 namespace {
-
-std::string caseName() {
-    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
-}
 
 int reports(const engine::LogCapture& logs, const std::string& eventName) {
     const std::string line = "上报自定义事件:" + eventName;

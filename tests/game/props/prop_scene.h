@@ -2,14 +2,18 @@
 // A real scene for the course props: tweens and routines, a Bullet world, the audio manager on
 // the recording backend, the profile on a settings store, the UI root with the toast template,
 // and a ball: a dynamic sphere tagged "PlayerBall" that tests move by teleporting it.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/recording_backend.h"
 #include "engine/base/math.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/stored_settings.h"
+#include "game/core/EventMgr.h"
 
 namespace game::test {
 
@@ -55,6 +59,19 @@ public:
 
 private:
     engine::Node* ball_ = nullptr;
+};
+
+// The running test's name: each test's scene keeps its files apart.
+inline std::string caseName() {
+    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
+// Collects the text arguments of one event of the bus ("?" for any other value).
+struct EventLog {
+    std::vector<std::string> args;
+    void On(const std::string&, const game::Value& udata) {
+        args.push_back(std::holds_alternative<std::string>(udata) ? std::get<std::string>(udata) : "?");
+    }
 };
 
 // Angle in degrees between two orientations.

@@ -24,13 +24,10 @@
 
 using namespace game;
 using engine::Vec3;
+using game::test::caseName;
 using game::test::PropScene;
 
 namespace {
-
-std::string caseName() {
-    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
-}
 
 const std::filesystem::path kAssets = std::filesystem::path(ALTRIX_SOURCE_DIR) / "assets";
 

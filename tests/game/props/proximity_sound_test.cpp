@@ -8,16 +8,13 @@
 #include "tests/game/props/prop_scene.h"
 
 using namespace game;
+using game::test::caseName;
 using game::test::PropScene;
 
 namespace {
 
 constexpr Vec3 kInside{0, 0, 0};
 constexpr Vec3 kOutside{0, 0, 30};
-
-std::string caseName() {
-    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
-}
 
 engine::Node& hazardWithZone(PropScene& s, const char* name) {
     engine::Node& node = s.scene.createNode(name);

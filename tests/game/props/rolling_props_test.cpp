@@ -11,13 +11,10 @@
 
 using namespace game;
 using engine::Vec3;
+using game::test::caseName;
 using game::test::PropScene;
 
 namespace {
-
-std::string caseName() {
-    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
-}
 
 engine::Node& ironBall(engine::Node& dispenser, const std::string& name) {
     engine::Node& qiu = dispenser.addChild(name);

@@ -13,6 +13,7 @@
 
 using namespace game;
 using game::test::angleBetween;
+using game::test::caseName;
 using game::test::PropScene;
 
 namespace {
@@ -28,10 +29,6 @@ struct AxisRow {
     float value;
     float tolerance;
 };
-
-std::string caseName() {
-    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
-}
 
 void expectRotations(PropScene& s, engine::Node& node, const std::vector<RotationRow>& rows) {
     for (const RotationRow& row : rows) {
