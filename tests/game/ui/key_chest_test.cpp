@@ -106,6 +106,14 @@ TEST_F(KeyChest, EachBoxCostsOneKeyAndTheTurnPaysTheSumOfItsBoxes) {
     EXPECT_FALSE(rest->interactable()) << "closed boxes rest until more keys come";
 }
 
+TEST_F(KeyChest, AsksForTheBannerOfItsLocationAndNoInterstitialUnlessConfigured) {
+    boot({"GameKey=3"});
+    open();
+    const auto trace = finish();
+    EXPECT_TRUE(logged(trace, "展示Banner广告 #location=3"));
+    EXPECT_FALSE(logged(trace, "展示插屏广告")) << "isInterstitial_OpenBoxUIPanel is not \"true\"";
+}
+
 struct SkinCase {
     std::array<int, 4> owned;
     int granted;
