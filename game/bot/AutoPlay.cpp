@@ -29,8 +29,8 @@ std::vector<LevelResult> play(engine::Runtime& runtime, AutoPlan plan, std::ostr
 
 std::string formatResult(const LevelResult& r) {
     char line[160];
-    std::snprintf(line, sizeof line, "%s level %d %s %.1f s deaths %d coins %d", r.course.c_str(), r.level,
-                  r.result.c_str(), r.seconds, r.deaths, r.coins);
+    std::snprintf(line, sizeof line, "%s level %d %s %.1f s deaths %d coins %d keys %d", r.course.c_str(),
+                  r.level, r.result.c_str(), r.seconds, r.deaths, r.coins, r.keys);
     return line;
 }
 
@@ -56,17 +56,18 @@ int validateLevels(engine::Runtime& runtime, std::ostream& out) {
     const std::vector<LevelResult> results = play(runtime, plan, out, false);
 
     char line[160];
-    out << "piece  result   seconds  deaths  coins\n";
-    int won = 0, deaths = 0, coins = 0;
+    out << "piece  result   seconds  deaths  coins  keys\n";
+    int won = 0, deaths = 0, coins = 0, keys = 0;
     double seconds = 0, slowest = 0;
     int worstDeaths = 0;
     for (const LevelResult& r : results) {
-        std::snprintf(line, sizeof line, "%5d  %-7s  %7.1f  %6d  %5d\n", r.level, r.result.c_str(), r.seconds,
-                      r.deaths, r.coins);
+        std::snprintf(line, sizeof line, "%5d  %-7s  %7.1f  %6d  %5d  %4d\n", r.level, r.result.c_str(),
+                      r.seconds, r.deaths, r.coins, r.keys);
         out << line;
         won += r.result == "win";
         deaths += r.deaths;
         coins += r.coins;
+        keys += r.keys;
         seconds += r.seconds;
         slowest = std::max(slowest, r.seconds);
         worstDeaths = std::max(worstDeaths, r.deaths);
@@ -74,8 +75,8 @@ int validateLevels(engine::Runtime& runtime, std::ostream& out) {
     std::snprintf(
         line, sizeof line,
         "summary: %d of %zu pieces won; %.0f game seconds in all (slowest %.1f); %d deaths (most %d on one "
-        "piece); %d coins\n",
-        won, results.size(), seconds, slowest, deaths, worstDeaths, coins);
+        "piece); %d coins; %d keys\n",
+        won, results.size(), seconds, slowest, deaths, worstDeaths, coins, keys);
     out << line;
     return won == static_cast<int>(all.size()) && results.size() == all.size() ? 0 : 1;
 }

@@ -21,6 +21,12 @@ using engine::Vec3;
 
 // Cruising speed along the guide, m/s: quick enough to clear the gaps, slow enough for bends.
 constexpr float kCruise = 9.0f;
+// Through a hazard and back onto a gate the bot overshot.
+constexpr float kPass = 7.5f;
+// Slower than this for this long while not waiting is being stuck; the bot then backs off.
+constexpr float kStuckSpeed = 0.4f;
+constexpr double kStuckTime = 1.2;
+constexpr double kBackOffTime = 0.8;
 // Drag (in axis units, pixels × 0.1) per m/s of velocity error, along and across the rig.
 constexpr float kForwardGain = 1.4f;
 constexpr float kSideGain = 2.2f;
@@ -58,6 +64,10 @@ Game_Scene* AutoPlayer::controller() const {
 engine::Node* AutoPlayer::panel(const char* name) const {
     engine::Node* n = scene_.find(std::string(name) + "(Clone)");
     return n && n->activeInHierarchy() ? n : nullptr;
+}
+
+int AutoPlayer::keysTaken() const {
+    return PlayerPrefsMgr::Instance().GameKey - startKeys_;
 }
 
 int AutoPlayer::wantedLevel() const {
@@ -138,12 +148,14 @@ void AutoPlayer::beginLevel() {
     current_.level = PlayerPrefsMgr::Instance().GamePass;
     startedAt_ = scene_.time().time;
     startMoney_ = PlayerPrefsMgr::Instance().Money;
+    startKeys_ = PlayerPrefsMgr::Instance().GameKey;
     piece_ = game->_curLevel;
-    guide_ = piece_ ? GuidePath::ofPiece(
-                          scene_, *piece_,
-                          SkyPieces::current(current_.level, PlayerPrefsMgr::Instance().MaxGamePass))
-                    : GuidePath{};
+    const int number = SkyPieces::current(current_.level, PlayerPrefsMgr::Instance().MaxGamePass);
+    guide_ = piece_ ? GuidePath::ofPiece(scene_, *piece_, number) : GuidePath{};
+    hazards_ = piece_ ? HazardWatch::ofPiece(scene_, *piece_, number) : HazardWatch{};
     guideIndex_ = 0;
+    stuckSince_ = startedAt_;
+    backOffUntil_ = 0;
     wasPlaying_ = true;
     state_ = State::Playing;
 }
@@ -156,6 +168,7 @@ void AutoPlayer::playing(engine::Input& input) {
         releaseFinger(input);
         current_.seconds = scene_.time().time - startedAt_;
         current_.coins = PlayerPrefsMgr::Instance().Money - startMoney_;
+        current_.keys = keysTaken();
         current_.result = "win";
         state_ = State::AfterWin;
         stateSince_ = scene_.time().unscaledTime;
@@ -165,6 +178,7 @@ void AutoPlayer::playing(engine::Input& input) {
         releaseFinger(input);
         current_.seconds = scene_.time().time - startedAt_;
         current_.coins = PlayerPrefsMgr::Instance().Money - startMoney_;
+        current_.keys = keysTaken();
         finishLevel("timeout");
         if (state_ == State::Done) return;
         if (panel("GameOverUIPanel")) {
@@ -193,7 +207,10 @@ void AutoPlayer::playing(engine::Input& input) {
         }
         return;
     }
-    if (!wasPlaying_) guideIndex_ = guide_.empty() ? 0 : guide_.nearest(game->_playerBall->position());
+    if (!wasPlaying_) {
+        guideIndex_ = guide_.empty() ? 0 : guide_.nearest(game->_playerBall->position());
+        stuckSince_ = scene_.time().time;
+    }
     wasPlaying_ = true;
     steer(input);
 }
@@ -260,8 +277,31 @@ void AutoPlayer::steer(engine::Input& input) {
     const float speed = glm::length(flat(velocity));
 
     guideIndex_ = guide_.advance(guideIndex_, position);
-    const Vec3 target = guide_.ahead(guideIndex_, position, 4.0f + 0.3f * speed);
-    const Vec3 wanted = engine::normalized(flat(target - position)) * kCruise;
+    Vec3 target = guide_.ahead(guideIndex_, position, 4.0f + 0.3f * speed);
+    float cruise = kCruise;
+    const std::vector<Vec3>& points = guide_.points();
+    const Vec3 end = points.back(),
+               endHeading = engine::normalized(flat(points.back() - points[points.size() - 2]));
+    if (guideIndex_ + 2 >= points.size() && glm::dot(flat(position - end), endHeading) > 1) {
+        // Thrown past the next gate: roll back onto its floor.
+        target = end - endHeading;
+        cruise = kPass;
+    }
+    const HazardWatch::Advice advice = hazards_.advise(position, scene_.time().time);
+    if (advice.aim) {
+        target = *advice.aim;
+        // Through a hazard steadily; to a waiting point slowing down to arrive there at rest.
+        cruise = advice.hold ? std::min(kCruise, glm::length(flat(target - position)) * 1.2f) : kPass;
+    }
+    // Caught on a post or a rail end: back off along the path for a moment, then go on.
+    const double now = scene_.time().time;
+    if (speed > kStuckSpeed || advice.hold) stuckSince_ = now;
+    if (now - stuckSince_ > kStuckTime) backOffUntil_ = now + kBackOffTime, stuckSince_ = now;
+    if (now < backOffUntil_) {
+        target = points[guideIndex_ > 2 ? guideIndex_ - 2 : 0];
+        cruise = kPass * 0.5f;
+    }
+    const Vec3 wanted = engine::normalized(flat(target - position)) * cruise;
     const Vec3 error = wanted - flat(velocity);
     const Vec3 forward = engine::normalized(flat(rig->forward()));
     const Vec3 right = engine::normalized(flat(rig->right()));

@@ -14,6 +14,7 @@
 #include "engine/scene/handles.h"
 #include "engine/scene/scene.h"
 #include "game/bot/GuidePath.h"
+#include "game/bot/HazardWatch.h"
 
 namespace game {
 class Game_Scene;
@@ -28,6 +29,7 @@ struct LevelResult {
     double seconds = 0;  // game time from the starting tap to the win
     int deaths = 0;
     int coins = 0;  // coins picked up on the course
+    int keys = 0;   // keys picked up on the course
 };
 
 struct AutoPlan {
@@ -63,6 +65,7 @@ private:
     bool tapButton(engine::Input& input, engine::Node& button);
     std::optional<engine::Vec2> emptyScreenPoint(engine::Input& input) const;
     int wantedLevel() const;
+    int keysTaken() const;
 
     engine::Scene& scene_;
     AutoPlan plan_;
@@ -76,10 +79,14 @@ private:
     LevelResult current_;
     double startedAt_ = 0;
     int startMoney_ = 0;
+    int startKeys_ = 0;
     engine::NodeRef piece_;
     GuidePath guide_;
+    HazardWatch hazards_;
     std::size_t guideIndex_ = 0;
     bool wasPlaying_ = false;
+    double stuckSince_ = 0;
+    double backOffUntil_ = 0;
 
     // The steering finger.
     bool fingerDown_ = false;

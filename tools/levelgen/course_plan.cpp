@@ -11,6 +11,8 @@ namespace {
 constexpr float kOpening = 18;
 // Straight run into the next gate, along its heading.
 constexpr float kClosing = 14;
+// Plain lane before a finale.
+constexpr float kRunUp = 16;
 // Modules the gentle pieces are made of.
 bool gentle(const std::string& kind) {
     return kind == "lane" || kind == "curve" || kind == "ramp" || kind == "halfpipe";
@@ -111,7 +113,7 @@ void planSections(const Definitions& defs, PiecePlan& plan, float baseLength, en
     float finaleLength = 0;
     const FinaleDef* finale = nullptr;
     for (const auto& f : defs.finales)
-        if (f.kind == plan.finale) finale = &f, finaleLength = f.length + f.chute;
+        if (f.kind == plan.finale) finale = &f, finaleLength = kRunUp + f.length + f.chute;
     const float modulesEnd = baseLength - kClosing - finaleLength;
 
     float at = kOpening;
@@ -129,6 +131,13 @@ void planSections(const Definitions& defs, PiecePlan& plan, float baseLength, en
         plan.sections.push_back(s);
     }
     if (finale) {
+        // A sprint pushes along the camera's heading: a clear straight run-up lines the camera up
+        // with the finale, whatever the ball dodged before it.
+        Section runUp = makeSection(lane, plan, at, rng);
+        runUp.end = at + kRunUp;
+        runUp.hazardSlot = false;
+        plan.sections.push_back(runUp);
+        at = runUp.end;
         Section f;
         f.kind = finale->kind;
         f.start = at;

@@ -76,7 +76,7 @@ Json buildPiece(const Definitions& defs, PiecePlan plan, const StartPose& pose, 
     addChild(piece, buildGate(defs.palette));
     addChild(piece, buildCourse(plan, samples, defs.palette));
     addChild(piece, buildTriggers(plan, samples));
-    addChild(piece, buildCheckpoints(plan, samples));
+    addChild(piece, buildCheckpoints(plan, samples, hazards.zones));
     addChild(piece, buildPickups(plan, samples, hazards.zones));
     addChild(piece, std::move(hazards.slots));
     addChild(piece, buildMarkers(plan, samples));

@@ -9,15 +9,31 @@ namespace {
 
 using engine::Vec3;
 
+constexpr const char* kGateCore = "#2B3FA8";
+
 const Section& sectionOf(const PiecePlan& plan, const PathSample& s) {
     return plan.sections[static_cast<std::size_t>(s.section)];
 }
 
+// A part of the gate arch: a deep blue core that stands out against a pale sky, wrapped in a
+// bright strip of the glow colour and a soft see-through shell, so that the gate reads as light
+// from the far end of a piece.
 Json glowing(const std::string& name, Vec3 position, Vec3 size, const std::string& glow) {
     Json n = node(name, position);
-    Json r = cubeRenderer(size, "#FFFFFF");
-    r["emission"] = glow + "C0";
-    addComponent(n, r);
+    addComponent(n, cubeRenderer(size, kGateCore));
+    const auto layer = [&](const char* part, Vec3 grow, const char* emission, float alpha) {
+        Json l = node(part, Vec3{0});
+        Json r = cubeRenderer(size + grow, glow);
+        r["emission"] = glow + emission;
+        if (alpha < 1) r["alpha"] = alpha;
+        r["castShadows"] = false;
+        addComponent(l, r);
+        addChild(n, std::move(l));
+    };
+    // The strip is thinner than the core across the gate and deeper along it, so it shows as
+    // a glowing band on the faces the ball rolls toward.
+    layer("Strip", Vec3{-0.2f, -0.2f, 0.12f}, "FF", 1);
+    layer("Halo", Vec3{0.7f, 0.7f, 0.7f}, "C0", 0.3f);
     return n;
 }
 
@@ -45,7 +61,16 @@ Json buildGate(const Palette& palette) {
     Json start = node("StartPoint", Vec3{0});
     Json floor =
         solidBox("GateFloor", "Collision_path", Vec3{0, -0.25f, 0}, Vec3{0}, Vec3{6, 0.5f, 4}, "#FFFFFF");
-    floor["components"][0]["emission"] = palette.gateGlow + "50";
+    floor["components"][0]["emission"] = palette.gateGlow + "70";
+    // Glowing edges mark the finish floor at the gate's front and back.
+    for (const float z : {-1.9f, 1.9f}) {
+        Json edge = node(z < 0 ? "EdgeBack" : "EdgeFront", Vec3{0, 0.26f, z});
+        Json strip = cubeRenderer(Vec3{6, 0.04f, 0.2f}, palette.gateGlow);
+        strip["emission"] = palette.gateGlow + "FF";
+        strip["castShadows"] = false;
+        addComponent(edge, strip);
+        addChild(floor, std::move(edge));
+    }
     addChild(start, floor);
     addChild(start, node("Cube", Vec3{0, 3.5f, -7}, Vec3{18, 0, 0}));
     Json stop = solidBox("StartStop", "Collision_wall", Vec3{0, 1, -1.6f}, Vec3{0}, Vec3{6, 2, 0.3f},
@@ -54,9 +79,9 @@ Json buildGate(const Palette& palette) {
     stop["components"][0]["alpha"] = 0.6;
     addChild(start, stop);
     Json arch = node("Arch", Vec3{0});
-    addChild(arch, glowing("PillarL", Vec3{-3.4f, 2.2f, 0}, Vec3{0.5f, 4.4f, 0.6f}, palette.gateGlow));
-    addChild(arch, glowing("PillarR", Vec3{3.4f, 2.2f, 0}, Vec3{0.5f, 4.4f, 0.6f}, palette.gateGlow));
-    addChild(arch, glowing("Lintel", Vec3{0, 4.6f, 0}, Vec3{7.3f, 0.5f, 0.6f}, palette.gateGlow));
+    addChild(arch, glowing("PillarL", Vec3{-3.6f, 2.5f, 0}, Vec3{0.8f, 5.0f, 0.8f}, palette.gateGlow));
+    addChild(arch, glowing("PillarR", Vec3{3.6f, 2.5f, 0}, Vec3{0.8f, 5.0f, 0.8f}, palette.gateGlow));
+    addChild(arch, glowing("Lintel", Vec3{0, 5.3f, 0}, Vec3{8.0f, 0.8f, 0.8f}, palette.gateGlow));
     addChild(start, arch);
     addChild(begin, start);
     return begin;
@@ -80,7 +105,13 @@ Json buildTriggers(const PiecePlan& plan, const std::vector<PathSample>& samples
     return triggers;
 }
 
-Json buildCheckpoints(const PiecePlan& plan, const std::vector<PathSample>& samples) {
+Json buildCheckpoints(const PiecePlan& plan, const std::vector<PathSample>& samples,
+                      const std::vector<HazardZone>& hazards) {
+    // A respawn inside a hazard's stretch could kill the ball again at once, for ever.
+    const auto clearOfHazards = [&](float along) {
+        return std::none_of(hazards.begin(), hazards.end(),
+                            [&](const HazardZone& z) { return std::abs(along - z.along) < z.halfDepth + 6; });
+    };
     Json root = node("ResetRoot", Vec3{0});
     const float length = samples.back().along;
     const int count = std::clamp(static_cast<int>(std::round(length / 120)), 1, 3);
@@ -90,6 +121,7 @@ Json buildCheckpoints(const PiecePlan& plan, const std::vector<PathSample>& samp
         const PathSample* spot = nullptr;
         for (const auto& s : samples)
             if (levelFloor(sectionOf(plan, s).kind) && s.section > 0 && std::abs(s.forward.y) < 0.05f &&
+                clearOfHazards(s.along) &&
                 (!spot || std::abs(s.along - wanted) < std::abs(spot->along - wanted)))
                 spot = &s;
         if (!spot) spot = &sampleAt(samples, 10);

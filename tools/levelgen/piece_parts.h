@@ -17,8 +17,9 @@ namespace levelgen {
 Json buildGate(const Palette& palette);
 // "Triggers": "Sprint", "Rotate", "Ball_Stop" and, on the first two pieces, "Event_100m" ...
 Json buildTriggers(const PiecePlan& plan, const std::vector<PathSample>& samples);
-// "ResetRoot" with one to three checkpoint spots on level floor.
-Json buildCheckpoints(const PiecePlan& plan, const std::vector<PathSample>& samples);
+// "ResetRoot" with one to three checkpoint spots on level floor, clear of the hazards.
+Json buildCheckpoints(const PiecePlan& plan, const std::vector<PathSample>& samples,
+                      const std::vector<HazardZone>& hazards);
 // Two pieces of every three carry a key, so a player who collects well opens the chest about
 // every fourth or fifth level.
 constexpr int kKeyCycle = 3;

@@ -1,16 +1,19 @@
 // The level generator's budgets: generating and writing all 150 sky pieces (build time), and
-// instantiating the largest piece into a scene with a physics world, then the piece change of a
-// win: one piece destroyed, one instantiated, one physics step.
+// instantiating the largest piece with its hazards, pickups and markers into a scene with a
+// physics world and the tweens and routines its props start, then the piece change of a win:
+// one piece destroyed, one instantiated, one frame with its physics step.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
 
+#include "engine/anim/animation.h"
 #include "engine/physics/physics_registry.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/register.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/template.h"
+#include "game/props/Register.h"
 #include "tools/levelgen/generator.h"
 
 namespace {
@@ -32,14 +35,11 @@ void BM_GenerateAndWriteAllPieces(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateAndWriteAllPieces)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The largest piece by template size, without its props (they belong to other libraries).
+// The largest piece by template size, everything on it included.
 levelgen::Json largestPiece() {
     levelgen::Json best;
     for (levelgen::Json& piece : levelgen::generatePieces(definitions()))
         if (best.is_null() || piece.dump().size() > best.dump().size()) best = std::move(piece);
-    for (auto& part : best["children"])
-        if (part["name"] == "Pickups" || part["name"] == "ResetRoot")
-            part["children"] = levelgen::Json::array();
     return best;
 }
 
@@ -47,6 +47,9 @@ struct CourseScene {
     CourseScene() {
         engine::registerPhysicsComponents(engine::ComponentRegistry::shared());
         engine::registerRenderComponents(engine::ComponentRegistry::shared());
+        game::registerPropComponents(engine::ComponentRegistry::shared());
+        engine::addAnimationServices(scene);
+        scene.resources().addRoot(ALTRIX_SOURCE_DIR "/assets");
     }
     engine::Scene scene;
     engine::PhysicsWorld& world = scene.addService<engine::PhysicsWorld>();

@@ -2,7 +2,8 @@
 // a prop that suits its section and lane, mounted inside the lane; the ramp of hazard weight
 // rises over the pieces with light breathers; loose props have a catch plane that both the name
 // and the tag tests of the props see; pickups keep clear of hazards; the early pieces carry the
-// analytics markers; nothing of a piece hangs below the kill volume.
+// analytics markers; nothing of a piece hangs below the kill volume; checkpoints are never in a
+// hazard.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -160,11 +161,15 @@ TEST(Hazards, LoosePropsFallOntoACatchPlaneNamedAndTaggedDeadCollider) {
     EXPECT_GT(planes, 10);
 }
 
-TEST(Pickups, CoinsAndKeysKeepClearOfHazardsAndTwoPiecesInThreeHaveAKey) {
+TEST(Pickups, CoinsKeysAndCheckpointsKeepClearOfHazardsAndTwoPiecesInThreeHaveAKey) {
     int keys = 0;
     for (const Json& piece : pieces()) {
         SCOPED_TRACE(piece["name"].get<std::string>());
-        for (const Json& pickup : child(piece, "Pickups")->value("children", Json::array())) {
+        std::vector<Json> spots = child(piece, "Pickups")->value("children", Json::array());
+        // A checkpoint in a hazard would respawn the ball into it.
+        for (const Json& spot : child(piece, "ResetRoot")->value("children", Json::array()))
+            spots.push_back(spot);
+        for (const Json& pickup : spots) {
             keys += pickup["name"] == "Key";
             const Vec3 at = toVec(pickup["position"]);
             for (const Json& zone : piece["meta"]["hazards"]) {
