@@ -2,12 +2,12 @@
 
 #include <charconv>
 
-#include "sdk/core/KxUtils.h"
 #include "engine/base/log.h"
 #include "engine/base/trace.h"
 #include "engine/scene/scene.h"
 #include "game/core/GameRoot_Taye.h"
 #include "game/core/LoadMgr.h"
+#include "sdk/core/KxUtils.h"
 
 namespace game {
 
@@ -39,7 +39,9 @@ void LoadingUIPanel::onUpdate() {
     if (LoadABMgr::Instance().IsLoadingOver && LoadMgr::Instance().IsLoadOver && iSgame) PlayeGame();
 }
 
-void LoadingUIPanel::onDestroy() { engine::trace::record("panel", {{"action", "close"}, {"name", "LoadingUIPanel"}}); }
+void LoadingUIPanel::onDestroy() {
+    engine::trace::record("panel", {{"action", "close"}, {"name", "LoadingUIPanel"}});
+}
 
 int ConfigInt(const char* key, const char* def) {
     const std::string text = KxUtils::getConfigStrValue(key, def);
@@ -63,7 +65,9 @@ engine::Node* OpenPanel(engine::Scene& scene, const std::string& templatePath, c
     engine::Node* panel = scene.instantiate(templatePath, uiRoot);
     if (!panel) return nullptr;
     engine::ComponentRegistry::shared().addTo(*panel, behaviour);
-    engine::trace::record("panel", {{"action", "open"}, {"name", behaviour}});
+    // The loading screen records its own opening: the start scene holds one that no call opens.
+    if (!panel->getComponent<LoadingUIPanel>())
+        engine::trace::record("panel", {{"action", "open"}, {"name", behaviour}});
     return panel;
 }
 

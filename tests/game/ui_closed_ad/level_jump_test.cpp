@@ -2,6 +2,8 @@
 // running course is written to its counter and the game is loaded again there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/ui/text.h"
 #include "game/core/GameRoot_Taye.h"
 #include "game/core/PlayerPrefsMgr.h"
@@ -58,6 +60,10 @@ TEST_P(LevelJump, StepsTheChosenLevelAndReloadsTheCourseThere) {
     EXPECT_EQ(c.water ? profile.GamePass : profile.GamePass_Water, c.water ? 12 : 3)
         << "the other course keeps its level";
     EXPECT_EQ(textAt(find(kMain + "/Root_Pass/#1/#0")), std::to_string(from + 1));
+
+    const auto opened = panels(finish(), "open");
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), "LoadingUIPanel"), 2)
+        << "the start scene's loading screen and the reload's, each recorded once";
 }
 
 INSTANTIATE_TEST_SUITE_P(ClosedAd, LevelJump,
