@@ -242,6 +242,7 @@ void Game_Scene::addLevelReset(const std::string&, const engine::Value&) {
     }
 
     const PlayerPrefsMgr& p = PlayerPrefsMgr::Instance();
+    winPiece_ = LoadMgr::Instance().Load_Level(SkyPieces::afterWin(p.GamePass, p.MaxGamePass) - 1);
     if (!_curLevel && _levelRoot)
         _curLevel = livePiece(*_levelRoot, SkyPieces::current(p.GamePass, p.MaxGamePass));
 

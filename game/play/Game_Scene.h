@@ -94,6 +94,10 @@ private:
     void previewCamera(Vec3 cameraLocalPos, Vec3 rigEuler, bool* turningFlag);
     void setSkyBox(int index);
     engine::Node* levelStartPoint(const engine::NodeRef& level) const;
+
+    // The piece a win of this level adds, read when the level starts: reading a large piece
+    // takes several milliseconds, more than the win's frame can spare.
+    std::shared_ptr<engine::Template> winPiece_;
 };
 
 }  // namespace game

@@ -247,3 +247,19 @@ TEST_F(SkyCourse, PreviewsTurnOnlyOutsideAPlay) {
     EXPECT_EQ(ball()._followBall_Son.get(), sky._followBall->child(0)->find("Ball"));
     EXPECT_EQ(sky.followNode()->childCount(), 1u) << "the old model is gone";
 }
+
+// Reading a large piece takes longer than a win's frame can spare, so the piece a win adds is
+// read when the level starts: the win does not go to the disk for it.
+TEST_F(SkyCourse, ThePieceAWinAddsIsReadWhenTheLevelStarts) {
+    assets.copyPiece(1, 148, {0, 0, 1000});
+    assets.copyPiece(1, 149, {0, 0, 1200});
+    Game_Scene& sky = build(148);
+    startLevel();
+    std::filesystem::remove(assets.dir() / "GameLevels/Sky_Levels/Level150.json");
+    input->pressKey("space");
+    frame();
+    input->releaseKey("space");
+    seconds(0.2f);
+    EXPECT_EQ(pieceName(sky._curLevel), "Level149(Clone)");
+    EXPECT_EQ(pieceName(sky._nextLevel), "Level150(Clone)");
+}
