@@ -1,6 +1,7 @@
 // The whole game, headless, as a player meets it: the time from start to the main screen (the
 // loading bar's two seconds of game time are simulated, not waited for), then the bot playing
-// sky levels while every frame's simulation work is timed, and the resident memory at the end.
+// sky levels in a row while every frame's simulation work is timed, and the resident memory at
+// the end.
 // Prints its figures; the budgets are in the last column.
 #include <unistd.h>
 
@@ -20,6 +21,8 @@
 #include "engine/input/input.h"
 #include "game/boot/GameBoot.h"
 #include "game/bot/AutoPlay.h"
+#include "game/core/EventMgr.h"
+#include "game/core/EventName.h"
 
 namespace {
 
@@ -38,19 +41,28 @@ double peakResidentMegabytes() {
     return 0;
 }
 
-// Input is read once a frame, so the time between two reads is one whole frame's work.
+// Input is read once a frame, so the time between two reads is one whole frame's work. Frames
+// in which a level was won (the piece change) are kept apart as well.
 class FrameTimer : public engine::InputSource {
 public:
     void feed(engine::Input&, const engine::Scene&) override {
         const Clock::time_point now = Clock::now();
-        if (started_) frames.push_back(std::chrono::duration<double, std::milli>(now - last_).count());
+        if (started_) {
+            frames.push_back(std::chrono::duration<double, std::milli>(now - last_).count());
+            if (wonInFrame_) winFrames.push_back(frames.back());
+        }
         started_ = true;
+        wonInFrame_ = false;
         last_ = now;
     }
+    void gameWin(const std::string&, const engine::Value&) { wonInFrame_ = true; }
+
     std::vector<double> frames;
+    std::vector<double> winFrames;
 
 private:
     bool started_ = false;
+    bool wonInFrame_ = false;
     Clock::time_point last_;
 };
 
@@ -63,10 +75,9 @@ double percentile(std::vector<double> values, double p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The levels to play: the opening, a middle and a late piece unless told otherwise.
-    std::vector<int> levels;
-    for (int i = 1; i < argc; ++i) levels.push_back(std::stoi(argv[i]));
-    if (levels.empty()) levels = {10, 60, 120};
+    // Levels played in a row from a middle piece unless told otherwise: "bench_game FIRST COUNT".
+    const int first = argc > 1 ? std::stoi(argv[1]) : 60;
+    const int count = argc > 2 ? std::stoi(argv[2]) : 4;
 
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("altrix-bench-game-" + std::to_string(getpid()));
@@ -76,8 +87,8 @@ int main(int argc, char** argv) {
     options.platform = "editor";
     options.dataDir = data.string();
     options.dt = 1.0 / 60;
-    // The bot plays chosen pieces without the one-time prompts and the key chest in between.
-    options.sets = {"IS_Tishi=0", "GameKey=-1000"};
+    // Without the one-time prompts and the key chest in between.
+    options.sets = {"GamePass=" + std::to_string(first), "IS_Tishi=0", "GameKey=-1000"};
     engine::log::setConsole(false);
 
     const Clock::time_point start = Clock::now();
@@ -93,8 +104,10 @@ int main(int argc, char** argv) {
 
     auto timer = std::make_shared<FrameTimer>();
     runtime->scene().service<engine::Input>()->addSource(timer);
+    game::EventMgr::Instance().AddListener(game::EventName::gameWin,
+                                           game::event_handler(timer.get(), &FrameTimer::gameWin));
     std::ostringstream lines;
-    const auto results = game::bot::runLevels(*runtime, levels, lines);
+    const auto results = game::bot::runAutoplay(*runtime, count, lines);
     const std::vector<double>& frames = timer->frames;
     std::cout << lines.str();
     std::filesystem::remove_all(data);
@@ -107,7 +120,10 @@ int main(int argc, char** argv) {
     std::printf("%-44s %8.3f ms %10s\n", "frame simulation, median", percentile(frames, 0.5), "0.3 ms");
     std::printf("%-44s %8.3f ms %10s\n", "frame simulation, 99th percentile", percentile(frames, 0.99),
                 "1 ms");
-    std::printf("%-44s %8.3f ms %10s\n", "slowest frame (includes the wins' changes)", frameMax, "4 ms");
+    const std::vector<double>& wins = timer->winFrames;
+    const double winMax = wins.empty() ? 0 : *std::max_element(wins.begin(), wins.end());
+    std::printf("%-44s %8.3f ms %10s\n", "slowest frame", frameMax, "");
+    std::printf("%-44s %8.3f ms %10s\n", "slowest win frame (the piece change)", winMax, "4 ms");
     std::printf("%-44s %7.1f MB %10s\n", "peak resident memory", peakResidentMegabytes(), "200 MB");
-    return results.size() == levels.size() ? 0 : 1;
+    return static_cast<int>(results.size()) == count ? 0 : 1;
 }

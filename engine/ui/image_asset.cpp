@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <future>
+#include <thread>
 
 #include "engine/base/log.h"
 #include "engine/scene/resources.h"
@@ -42,14 +44,58 @@ std::shared_ptr<ImageAsset> ImageAsset::decode(std::span<const std::uint8_t> byt
     return std::make_shared<ImageAsset>(w, h, std::move(rgba));
 }
 
+ImageAsset::ImageAsset(int width, int height, std::future<Decoded> decoding, std::string source)
+    : width_(width),
+      height_(height),
+      decoding_(std::move(decoding)),
+      source_(std::move(source)),
+      id_(nextImageId()) {}
+
 std::shared_ptr<ImageAsset> ImageAsset::loadFile(const std::filesystem::path& file, Resources&) {
     auto bytes = readFile(file);
     if (!bytes) return nullptr;
-    return decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()),
-                  file.string());
+    int w = 0, h = 0, channels = 0;
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes->data());
+    if (bytes->empty() || !stbi_info_from_memory(data, static_cast<int>(bytes->size()), &w, &h, &channels)) {
+        log::error("cannot decode image " + file.string() + ": " +
+                   (bytes->empty() ? "no data" : stbi_failure_reason()));
+        return nullptr;
+    }
+    // The worker only decodes: a failure is logged by the first use of the pixels. It is detached,
+    // so that releasing an image nobody drew does not wait for its decoding.
+    std::promise<Decoded> promise;
+    std::future<Decoded> decoding = promise.get_future();
+    std::thread([promise = std::move(promise), bytes = std::move(*bytes)]() mutable {
+        int dw = 0, dh = 0, dc = 0;
+        stbi_uc* rgba = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                              static_cast<int>(bytes.size()), &dw, &dh, &dc, 4);
+        if (!rgba) {
+            promise.set_value(Decoded{{}, stbi_failure_reason()});
+            return;
+        }
+        Decoded decoded{
+            std::vector<std::uint8_t>(rgba, rgba + static_cast<size_t>(dw) * static_cast<size_t>(dh) * 4),
+            {}};
+        stbi_image_free(rgba);
+        promise.set_value(std::move(decoded));
+    }).detach();
+    return std::shared_ptr<ImageAsset>(new ImageAsset(w, h, std::move(decoding), file.string()));
+}
+
+void ImageAsset::awaitPixels() const {
+    if (!decoding_.valid()) return;
+    Decoded decoded = decoding_.get();
+    const size_t size = static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4;
+    if (decoded.rgba.size() != size) {
+        log::error("cannot decode image " + source_ + ": " +
+                   (decoded.error.empty() ? "wrong size" : decoded.error));
+        decoded.rgba.assign(size, 0);
+    }
+    pixels_ = std::move(decoded.rgba);
 }
 
 void ImageAsset::write(int x, int y, int w, int h, std::span<const std::uint8_t> rgba) {
+    awaitPixels();
     if (rgba.size() < static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)) * 4) return;
     const int x0 = std::max(x, 0), x1 = std::min(x + w, width_);
     const int y0 = std::max(y, 0), y1 = std::min(y + h, height_);

@@ -1,9 +1,13 @@
 #pragma once
 // An RGBA8 image in memory (top row first), loadable from PNG through Resources. Images carry a
 // process-unique id and a version that grows on every change, so a renderer can upload them once
-// and upload again only when they change (glyph atlases grow while text is drawn).
+// and upload again only when they change (glyph atlases grow while text is drawn). A PNG loaded
+// from a file is measured at once and decoded on a worker thread: screens that open with many
+// images build and lay out without waiting, and the first use of the pixels (the upload) waits
+// only for what is not decoded yet.
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <span>
 #include <string>
@@ -26,7 +30,10 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    const std::vector<std::uint8_t>& pixels() const {
+        awaitPixels();
+        return pixels_;
+    }
     std::uint64_t id() const { return id_; }
     std::uint64_t version() const { return version_; }
 
@@ -34,9 +41,19 @@ public:
     void write(int x, int y, int w, int h, std::span<const std::uint8_t> rgba);
 
 private:
+    // The decoded pixels, or the reason they could not be decoded.
+    struct Decoded {
+        std::vector<std::uint8_t> rgba;
+        std::string error;
+    };
+    ImageAsset(int width, int height, std::future<Decoded> decoding, std::string source);
+    void awaitPixels() const;
+
     int width_;
     int height_;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> pixels_;
+    mutable std::future<Decoded> decoding_;
+    std::string source_;
     std::uint64_t id_;
     std::uint64_t version_ = 1;
 };

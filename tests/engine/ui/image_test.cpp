@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/base/log.h"
@@ -43,6 +45,27 @@ TEST(ImageAsset, LoadsPngThroughResourcesAndRefusesBrokenFiles) {
     EXPECT_FALSE(resources.load<ImageAsset>("broken"));
     EXPECT_TRUE(log.contains("cannot decode image")) << log.text();
     EXPECT_TRUE(log.contains("broken.png")) << log.text();
+}
+
+// The size comes from the header at once; pixels that cannot be decoded (a cut-off file) are
+// reported when first used and stay transparent, at the size the header gave.
+TEST(ImageAsset, ACutOffPngKeepsItsSizeAndReportsOnFirstUse) {
+    TempDir dir;
+    Resources resources;
+    resources.addRoot(dir.path);
+    dir.png("cut", 12, 8);
+    std::filesystem::resize_file(dir.path / "cut.png", 40);
+
+    auto cut = resources.load<ImageAsset>("cut");
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->width(), 12);
+    EXPECT_EQ(cut->height(), 8);
+    LogCapture log;
+    const auto& pixels = cut->pixels();
+    EXPECT_TRUE(log.contains("cannot decode image")) << log.text();
+    EXPECT_TRUE(log.contains("cut.png")) << log.text();
+    ASSERT_EQ(pixels.size(), 12u * 8u * 4u);
+    EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t v) { return v == 0; }));
 }
 
 TEST(ImageAsset, WritesBumpTheVersionAndStayInside) {
