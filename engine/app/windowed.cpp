@@ -212,6 +212,9 @@ int runWindowed(Scene& scene, const RunOptions& options, const std::function<boo
         }
         context->swapBuffers();
         if (until && until()) break;
+        // The same limits as a headless run: frames run, or seconds of the run clock.
+        if (options.frames && scene.time().frameCount >= *options.frames) break;
+        if (options.seconds && scene.time().unscaledTime >= *options.seconds) break;
     }
     renderSystem.setTarget(nullptr, renderSystem.viewport());
     return exitCode;

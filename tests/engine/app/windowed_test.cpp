@@ -81,6 +81,21 @@ TEST_F(WindowedRun, WithoutADisplayTheScreenshotIsDrawnOffscreen) {
     EXPECT_TRUE(std::filesystem::exists(path));
 }
 
+// A windowed run ends at the frame or run-clock limit it was given, like a headless one.
+TEST_F(WindowedRun, EndsAtItsFrameOrSecondsLimit) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    RunOptions byFrames;
+    byFrames.frames = 5;
+    if (runWindowed(scene, byFrames) != 0) GTEST_SKIP() << "no OpenGL on SDL's offscreen driver";
+    EXPECT_EQ(scene.time().frameCount, 5);
+
+    RunOptions bySeconds;
+    bySeconds.seconds = 0.2;
+    EXPECT_EQ(runWindowed(scene, bySeconds), 0);
+    EXPECT_GE(scene.time().unscaledTime, 0.2);
+    EXPECT_LT(scene.time().unscaledTime, 5.0) << "the run ended near its limit";
+}
+
 TEST_F(WindowedRun, NoDisplayForAChosenDriverIsAClearError) {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     unsetenv("DISPLAY");
