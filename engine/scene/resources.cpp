@@ -34,22 +34,23 @@ void Resources::prefetchJson(std::string_view path) {
         if (key.second == path) return;
     const auto file = locate(path, {".json"});
     if (!file) return;
-    // The worker only reads and parses: errors are reported by the load that takes the document.
-    prefetched_.emplace(std::string(path), std::async(std::launch::async, [file = *file] {
-                            const auto text = readFile(file);
-                            if (!text)
-                                return nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded);
-                            return nlohmann::ordered_json::parse(*text, nullptr, false);
-                        }));
+    // The file is read now, so that what is loaded later is the file as it was; only the parsing
+    // goes to the worker, and errors are reported by the load that takes the document.
+    auto text = readFile(*file);
+    auto parsing = std::async(std::launch::async, [text = std::move(text)] {
+        if (!text) return nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded);
+        return nlohmann::ordered_json::parse(*text, nullptr, false);
+    });
+    prefetched_.emplace(std::string(path), Prefetching{*file, std::move(parsing)});
 }
 
-std::optional<nlohmann::ordered_json> Resources::takePrefetched(const std::string& path) {
+std::optional<Resources::Prefetched> Resources::takePrefetched(const std::string& path) {
     const auto it = prefetched_.find(path);
     if (it == prefetched_.end()) return std::nullopt;
-    nlohmann::ordered_json document = it->second.get();
+    Prefetched taken{it->second.file, it->second.document.get()};
     prefetched_.erase(it);
-    if (document.is_discarded()) log::error("malformed JSON: " + path);
-    return document;
+    if (taken.document.is_discarded()) log::error("malformed JSON: " + taken.file.string());
+    return taken;
 }
 
 size_t Resources::releaseUnused() {

@@ -45,7 +45,10 @@ public:
     std::shared_ptr<T> load(std::string_view path) {
         const Key key{typeid(T), std::string(path)};
         if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<T>(it->second);
-        auto file = locate(path, T::extensions());
+        // A prefetched document was read when the prefetch began, whatever became of its file.
+        std::optional<Prefetched> prefetched;
+        if constexpr (BuiltFromJson<T>) prefetched = takePrefetched(key.second);
+        const auto file = prefetched ? std::optional(prefetched->file) : locate(path, T::extensions());
         if (!file) {
             log::error("missing asset: " + std::string(path));
             return nullptr;
@@ -56,8 +59,10 @@ public:
         }
         std::shared_ptr<T> asset;
         if constexpr (BuiltFromJson<T>) {
-            if (auto document = takePrefetched(key.second))
-                asset = document->is_discarded() ? nullptr : T::parse(*document, file->string(), *this);
+            if (prefetched)
+                asset = prefetched->document.is_discarded()
+                            ? nullptr
+                            : T::parse(prefetched->document, file->string(), *this);
             else
                 asset = T::loadFile(*file, *this);
         } else {
@@ -72,7 +77,7 @@ public:
         return asset;
     }
 
-    // Starts reading and parsing the JSON file at `path` on a worker thread, so that loading the
+    // Reads the JSON file at `path` and starts parsing it on a worker thread, so that loading the
     // asset built from it soon after (a large template) only has to build it from the document.
     // Nothing when the file does not exist, is already being read or its asset is cached.
     void prefetchJson(std::string_view path);
@@ -86,13 +91,20 @@ private:
     std::vector<std::filesystem::path> roots_;
     std::map<Key, std::shared_ptr<void>> cache_;
     std::set<Key> loading_;
-    // Documents being read ahead by path; a file that cannot be read or parsed gives a discarded
-    // document.
-    std::map<std::string, std::future<nlohmann::ordered_json>, std::less<>> prefetched_;
+    // A document read ahead: a file that could not be read or parsed gives a discarded document.
+    struct Prefetched {
+        std::filesystem::path file;
+        nlohmann::ordered_json document;
+    };
+    struct Prefetching {
+        std::filesystem::path file;
+        std::future<nlohmann::ordered_json> document;
+    };
+    std::map<std::string, Prefetching, std::less<>> prefetched_;
 
-    // The prefetched document of `path`, waiting for its reading to end; nothing when none was
+    // The prefetched document of `path`, waiting for its parsing to end; nothing when none was
     // asked for.
-    std::optional<nlohmann::ordered_json> takePrefetched(const std::string& path);
+    std::optional<Prefetched> takePrefetched(const std::string& path);
 };
 
 // Reads a whole file; nullopt when it cannot be read.

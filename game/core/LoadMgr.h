@@ -45,8 +45,8 @@ public:
 
     // Sky piece number Level_int + 1 ("GameLevels/Sky_Levels/Level<n>"); null when absent.
     std::shared_ptr<engine::Template> Load_Level(int Level_int);
-    // Starts reading that piece on a worker thread, so that loading it later (on a win, when the
-    // frame is already full) only builds it.
+    // Reads that piece and parses it on a worker thread, so that loading it later (on a win, when
+    // the frame is already full) only builds it.
     void Prefetch_Level(int Level_int);
     std::shared_ptr<engine::Template> Load_Level_Water(int Level_int);
 

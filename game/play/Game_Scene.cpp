@@ -242,7 +242,13 @@ void Game_Scene::addLevelReset(const std::string&, const engine::Value&) {
     }
 
     const PlayerPrefsMgr& p = PlayerPrefsMgr::Instance();
-    winPiece_ = LoadMgr::Instance().Load_Level(SkyPieces::afterWin(p.GamePass, p.MaxGamePass) - 1);
+    // The piece a win of this level adds is read now, parsed meanwhile and built in a later,
+    // lighter frame: reading a large piece takes several milliseconds, more than the win's frame
+    // (or this one) can spare.
+    winPieceNumber_ = SkyPieces::afterWin(p.GamePass, p.MaxGamePass);
+    winPieceAskedIn_ = time().frameCount;
+    winPiece_.reset();
+    LoadMgr::Instance().Prefetch_Level(winPieceNumber_ - 1);
     if (!_curLevel && _levelRoot)
         _curLevel = livePiece(*_levelRoot, SkyPieces::current(p.GamePass, p.MaxGamePass));
 
@@ -266,8 +272,6 @@ void Game_Scene::addLevelReset(const std::string&, const engine::Value&) {
         barrier->setActive(true);
     if (Node* barrier = _endObj ? _endObj->find(CollisionName::startStop) : nullptr)
         barrier->setActive(false);
-    // The piece a win of this level builds is read meanwhile.
-    LoadMgr::Instance().Prefetch_Level(SkyPieces::afterWin(p.GamePass, p.MaxGamePass) - 1);
 }
 
 void Game_Scene::FindDuiXiang() {
@@ -283,6 +287,8 @@ void Game_Scene::onUpdate() {
         if (isUpdateSky && CameraRoot) CameraRoot->rotate({0, 5 * dt, 0});
         if (isUpdateBall && _followBall) _followBall->rotate({0, 20 * dt, 0});
     }
+    if (!winPiece_ && winPieceNumber_ > 0 && time().frameCount > winPieceAskedIn_)
+        winPiece_ = LoadMgr::Instance().Load_Level(winPieceNumber_ - 1);
     const auto* input = scene().service<engine::Input>();
     if (input && input->keyDown("space") && _playerBall && _endObj)
         _playerBall->setPosition(_endObj->position());

@@ -95,9 +95,10 @@ private:
     void setSkyBox(int index);
     engine::Node* levelStartPoint(const engine::NodeRef& level) const;
 
-    // The piece a win of this level adds, read when the level starts: reading a large piece
-    // takes several milliseconds, more than the win's frame can spare.
+    // The piece a win of this level adds, held from the frame after the level started.
     std::shared_ptr<engine::Template> winPiece_;
+    int winPieceNumber_ = 0;
+    int64_t winPieceAskedIn_ = 0;
 };
 
 }  // namespace game

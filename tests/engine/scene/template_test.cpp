@@ -155,8 +155,9 @@ TEST_F(TemplateTest, ResourcesAreCachedAndReleasedWhenUnused) {
     EXPECT_FALSE(scene.resources().load<JsonAsset>("../outside")) << "paths stay inside the roots";
 }
 
-// A template read ahead on a worker thread builds the same tree as a plain load; a malformed file
-// is reported by the load that takes it.
+// A prefetched template is the file as it was when the prefetch began, parsed on a worker
+// thread, and builds the same tree as a plain load; a malformed file is reported by the load that
+// takes it.
 TEST_F(TemplateTest, PrefetchedTemplateBuildsTheSameTreeAndReportsAMalformedFile) {
     write("Levels/Level2", R"({"name": "Level2", "children": [{"name": "Floor", "position": [0, -1, 0],
         "components": [{"type": "Spinner", "times": 4}]}]})");
@@ -164,6 +165,7 @@ TEST_F(TemplateTest, PrefetchedTemplateBuildsTheSameTreeAndReportsAMalformedFile
     scene.resources().prefetchJson("Levels/Level2");
     scene.resources().prefetchJson("Levels/Broken");
     scene.resources().prefetchJson("Levels/Missing");
+    write("Levels/Level2", R"({"name": "Changed"})");
 
     Node* level = scene.instantiate("Levels/Level2");
     ASSERT_NE(level, nullptr);
