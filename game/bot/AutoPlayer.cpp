@@ -82,10 +82,15 @@ void AutoPlayer::feed(engine::Input& input, const engine::Scene&) {
         pressPending_ = false;
         return;
     }
-    // An end-of-level advert covers the screens: close it as a player would.
-    if (state_ != State::Playing && scene_.time().unscaledTime - lastTap_ > kTapInterval)
+    // An end-of-level advert covers the screens, the lose screen included: close it as a player
+    // would, lifting the steering finger first.
+    if (scene_.time().unscaledTime - lastTap_ > kTapInterval)
         if (engine::Node* advert = panel("NativeIntersititialAd"))
             if (engine::Node* close = advert->find("Card/BtnClose"); close && close->activeInHierarchy()) {
+                if (fingerDown_) {
+                    releaseFinger(input);
+                    return;
+                }
                 tapButton(input, *close);
                 return;
             }

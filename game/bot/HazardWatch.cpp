@@ -27,10 +27,16 @@ constexpr float kHoldShort = 2.5f;
 // Lines across the lane the ball may take, and how close to the rails.
 constexpr float kLineStep = 0.4f;
 constexpr float kRailRoom = 0.65f;
+// Nearer than this to its line across the lane the ball counts as on it; this far short of the
+// hazard it makes for the line's own start, nearer it goes straight through.
+constexpr float kOnLine = 0.3f;
+constexpr float kLineUpShort = 2.5f;
 // A line that has just come free stays free this long after it is chosen, for the hazards on the
 // course; one that was never taken in a watch this long counts as always free.
 constexpr double kFresh = 0.5;
-constexpr double kSteady = 2.5;
+constexpr double kSteady = 6;
+// Seconds ahead the parts' present motion is followed.
+constexpr float kMotionAhead = 0.5f;
 
 Vec3 flat(Vec3 v) {
     return engine::normalized(Vec3{v.x, 0, v.z});
@@ -86,7 +92,12 @@ HazardWatch HazardWatch::ofPiece(engine::Scene& scene, const engine::Node& piece
             collectParts(*slot, nodes);
             for (auto& node : nodes) {
                 const auto shape = partShape(*node);
-                zone.parts.push_back({node, shape->centre, shape->half, shape->round});
+                Part part;
+                part.node = node;
+                part.centre = shape->centre;
+                part.half = shape->half;
+                part.round = shape->round;
+                zone.parts.push_back(std::move(part));
             }
             const float reach = std::max(0.0f, h.value("width", 4.0f) * 0.5f - kRailRoom);
             const int steps = static_cast<int>(reach / kLineStep);
@@ -106,11 +117,16 @@ Vec3 HazardWatch::linePoint(const Zone& zone, float lateral, float along) {
 bool HazardWatch::blocked(const Zone& zone, const std::vector<Reach>& reaches, float lateral) const {
     for (const Reach& r : reaches) {
         if (!r.live) continue;
-        for (float t = -zone.halfDepth - 0.6f; t <= zone.halfDepth + 0.6f; t += 0.4f) {
-            const Vec3 d = linePoint(zone, lateral, t) - r.centre;
-            if (std::abs(d.y) <= r.halfHeight + kClearance &&
-                glm::length(glm::vec2(d.x, d.z)) <= r.radius + kClearance)
-                return true;
+        // Where it is now and where its present motion takes it while the ball goes through: a
+        // swing that has just left a line may be on its way back to it.
+        for (const float ahead : {0.0f, kMotionAhead}) {
+            const Vec3 centre = r.centre + r.velocity * ahead;
+            for (float t = -zone.halfDepth - 0.6f; t <= zone.halfDepth + 0.6f; t += 0.4f) {
+                const Vec3 d = linePoint(zone, lateral, t) - centre;
+                if (std::abs(d.y) <= r.halfHeight + kClearance &&
+                    glm::length(glm::vec2(d.x, d.z)) <= r.radius + kClearance)
+                    return true;
+            }
         }
     }
     return false;
@@ -121,7 +137,7 @@ void HazardWatch::watch(Zone& zone, double now) {
     // or turnstile shows a free line for a moment every quarter turn, which is no line at all),
     // as tall as its box stands in its present pose.
     std::vector<Reach> reaches;
-    for (const Part& part : zone.parts) {
+    for (Part& part : zone.parts) {
         const engine::Node* n = part.node.get();
         if (!n || !n->activeInHierarchy()) {
             reaches.push_back({});
@@ -139,6 +155,10 @@ void HazardWatch::watch(Zone& zone, double now) {
                 }
         if (part.round > 0)
             r.radius = part.round * std::max(std::abs(n->lossyScale().x), std::abs(n->lossyScale().z));
+        if (part.seenAt && now > part.seenWhen)
+            r.velocity = (r.centre - *part.seenAt) / float(now - part.seenWhen);
+        part.seenAt = r.centre;
+        part.seenWhen = now;
         reaches.push_back(r);
     }
     const bool first = !zone.watchedSince;
@@ -157,7 +177,12 @@ void HazardWatch::watch(Zone& zone, double now) {
 
 HazardWatch::Advice HazardWatch::adviseFor(Zone& zone, float entry, float ballLateral, double now) {
     Advice advice;
-    const auto through = [&](float lateral) { return linePoint(zone, lateral, zone.halfDepth + 3); };
+    // Onto the line short of the hazard first, then straight along it: cutting across toward a
+    // point beyond would clip what stands beside the line.
+    const auto through = [&](float lateral) {
+        const bool onLine = std::abs(ballLateral - lateral) < kOnLine || entry < kLineUpShort;
+        return linePoint(zone, lateral, onLine ? zone.halfDepth + 3 : -zone.halfDepth - 1);
+    };
     const auto nearestTo = [&](const std::function<bool(const Line&)>& usable) -> std::optional<std::size_t> {
         std::optional<std::size_t> best;
         for (std::size_t i = 0; i < zone.lines.size(); ++i)

@@ -39,6 +39,8 @@ private:
         engine::Vec3 centre{0};  // of its collider, node space
         engine::Vec3 half{0};
         float round = 0;  // radius of an upright cylinder or a sphere, whose turning sweeps nothing more
+        std::optional<engine::Vec3> seenAt;  // world centre at the last look
+        double seenWhen = 0;
     };
     struct Line {
         float lateral = 0;
@@ -61,6 +63,7 @@ private:
         bool live = false;  // the part exists and is shown
         engine::Vec3 centre{0};
         float radius = 0, halfHeight = 0;
+        engine::Vec3 velocity{0};  // of the centre, from the last look
     };
     bool blocked(const Zone& zone, const std::vector<Reach>& reaches, float lateral) const;
     void watch(Zone& zone, double now);

@@ -66,6 +66,7 @@ struct HazardProp {
     std::string span;         // "across": scaled across to the lane; "uniform": scaled down to fit
     float spanExtra = 0;      // "across": metres wider than the lane (posts outside the floor)
     bool side = false;        // stands against one rail, leaving the other side free
+    float wallInset = 0;      // "side": metres of its footprint set into the rail
     float yaw = 0;            // turn of the template about the floor normal, degrees
     float weight = 0.5f;      // difficulty of one placement, 0 (gentle) to 1 (hard)
     bool catchPlane = false;  // loose physics parts leave the course and need catching

@@ -56,6 +56,7 @@ std::optional<HazardProp> parseHazardProp(const std::string& name, const json& m
         p.span = meta.value("span", std::string{});
         p.spanExtra = meta.value("spanExtra", 0.0f);
         p.side = meta.value("place", std::string{"centre"}) == "side";
+        p.wallInset = meta.value("wallInset", 0.0f);
         p.yaw = meta.value("yaw", 0.0f);
         p.weight = meta.value("weight", 0.5f);
         p.catchPlane = meta.value("catch", false);

@@ -94,7 +94,7 @@ Json mountProp(const HazardProp& prop, float width, float difficulty, engine::Ra
     }
     float lateral = 0;
     if (prop.side) {
-        const float room = width * 0.5f - prop.across * scale.x * 0.5f - 0.1f;
+        const float room = width * 0.5f - prop.across * scale.x * 0.5f + prop.wallInset - 0.1f;
         lateral = std::max(0.0f, room) * (rng.value() < 0.5f ? -1.0f : 1.0f);
     }
     return one(prop.name, Vec3{lateral, prop.height, 0});

@@ -105,9 +105,11 @@ TEST(Hazards, EveryFilledSlotHoldsAPropThatSuitsItsSectionAndStaysInTheLane) {
                 const Vec3 at = toVec((*prop)["position"]);
                 const Vec3 scale = toVec(prop->value("scale", Json()), Vec3(1));
                 EXPECT_NEAR(at.y, p->height, 1e-3) << p->name << " mounted at its height above the floor";
-                // Its footprint across stays on the floor, but for posts meant to stand outside it.
+                // Its footprint across stays on the floor, but for posts meant to stand outside it
+                // and housings set into the rail.
                 const float across = p->cluster > 0 ? p->across : p->across * scale.x;
-                EXPECT_LE(std::abs(at.x) + across * 0.5f, width * 0.5f + p->spanExtra * 0.5f + 0.11f)
+                EXPECT_LE(std::abs(at.x) + across * 0.5f,
+                          width * 0.5f + p->spanExtra * 0.5f + p->wallInset + 0.11f)
                     << p->name << " at " << at.x;
                 if (p->span == "across") {
                     EXPECT_NEAR(across, width + p->spanExtra, 0.01f) << p->name;
