@@ -235,16 +235,24 @@ void AutoPlayer::afterWin(engine::Input& input) {
     const double now = scene_.time().unscaledTime;
     if (now - lastTap_ < kTapInterval) return;
     if (engine::Node* chest = panel("OpenBoxUIPanel")) {
-        // Close the key chest: its close button, else whichever button it offers.
-        engine::ui::Button* pick = nullptr;
-        for (auto* b : chest->getComponentsInChildren<engine::ui::Button>()) {
-            const std::string& name = b->node().name();
-            if (!pick || name.find("Close") != std::string::npos || name.find("close") != std::string::npos)
-                pick = b;
+        // The key chest: open boxes until its close button shows, then close it.
+        if (engine::Node* close = chest->find("BG/Black"); close && close->activeInHierarchy()) {
+            tapButton(input, *close);
+            return;
         }
-        if (pick) tapButton(input, pick->node());
+        // A box once opened keeps its button: each is pressed once.
+        if (engine::Node* boxes = chest->find("BG/Root_Box"))
+            for (auto* b : boxes->getComponentsInChildren<engine::ui::Button>()) {
+                const bool pressed =
+                    std::any_of(chestBoxes_.begin(), chestBoxes_.end(),
+                                [b](const engine::NodeRef& n) { return n.get() == &b->node(); });
+                if (pressed || !b->interactable() || !b->node().activeInHierarchy()) continue;
+                if (tapButton(input, b->node())) chestBoxes_.emplace_back(&b->node());
+                return;
+            }
         return;
     }
+    chestBoxes_.clear();
     if (engine::Node* over = panel("GameOverUIPanel")) {
         if (engine::Node* next = over->find("GameWin/NextLevel_But"); next && next->activeInHierarchy())
             tapButton(input, *next);

@@ -85,6 +85,7 @@ private:
     HazardWatch hazards_;
     std::size_t guideIndex_ = 0;
     bool wasPlaying_ = false;
+    std::vector<engine::NodeRef> chestBoxes_;  // boxes of the open key chest already pressed
     double stuckSince_ = 0;
     double backOffUntil_ = 0;
 
