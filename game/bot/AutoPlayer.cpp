@@ -40,11 +40,12 @@ Vec3 flat(Vec3 v) {
     return Vec3{v.x, 0, v.z};
 }
 
+// The node's path from the scene root by child indices ("#2/#0/#5"): sibling names need not be
+// unique, positions are.
 std::string pathBelowRoot(const engine::Scene& scene, const engine::Node& node) {
-    std::string path = node.name();
-    for (const engine::Node* n = node.parent(); n && n != &const_cast<engine::Scene&>(scene).root();
-         n = n->parent())
-        path = n->name() + "/" + path;
+    std::string path;
+    for (const engine::Node* n = &node; n && n != &const_cast<engine::Scene&>(scene).root(); n = n->parent())
+        path = "#" + std::to_string(n->siblingIndex()) + (path.empty() ? "" : "/" + path);
     return path;
 }
 
@@ -116,12 +117,19 @@ void AutoPlayer::feed(engine::Input& input, const engine::Scene&) {
 }
 
 void AutoPlayer::waitMain(engine::Input& input) {
-    // One-time prompts over the main screen: press their button.
-    for (const char* prompt : {"UnlockUIPanel", "TipsMaxPassUIPanel", "TipsUIPanel"})
-        if (engine::Node* p = panel(prompt)) {
-            if (auto* button = p->getComponentInChildren<engine::ui::Button>();
-                button && scene_.time().unscaledTime - lastTap_ > kTapInterval)
-                tapButton(input, button->node());
+    // One-time prompts over the main screen: the button that keeps the player on the sky course.
+    struct Prompt {
+        const char* panel;
+        const char* button;  // empty: the prompt's only button
+    };
+    for (const Prompt& prompt : {Prompt{"UnlockUIPanel", "NO"}, Prompt{"TipsMaxPassUIPanel", "BG/Back_But"},
+                                 Prompt{"PatternUIPanel", "Brack"}, Prompt{"TipsUIPanel", ""}})
+        if (engine::Node* p = panel(prompt.panel)) {
+            engine::Node* button = *prompt.button ? p->find(prompt.button) : nullptr;
+            if (!*prompt.button)
+                if (auto* only = p->getComponentInChildren<engine::ui::Button>()) button = &only->node();
+            if (button && button->activeInHierarchy() && scene_.time().unscaledTime - lastTap_ > kTapInterval)
+                tapButton(input, *button);
             return;
         }
     Game_Scene* game = controller();
@@ -258,7 +266,8 @@ void AutoPlayer::afterWin(engine::Input& input) {
             tapButton(input, *next);
         return;
     }
-    if (panel("MainUIPanel") && !Common::isGame) {
+    // Back on the main screen, or on a one-time prompt that stands in for it.
+    if ((panel("MainUIPanel") || panel("UnlockUIPanel") || panel("TipsMaxPassUIPanel")) && !Common::isGame) {
         finishLevel("win");
         return;
     }

@@ -139,7 +139,14 @@ public:
     }
 
 private:
-    std::string name(const std::string& part) const { return "S" + std::to_string(index_) + "_" + part; }
+    std::string name(const std::string& part) const {
+        // Appended piece by piece: prefixing a temporary trips a false -Wrestrict in GCC 12 at -O3.
+        std::string text = "S";
+        text += std::to_string(index_);
+        text += '_';
+        text += part;
+        return text;
+    }
     const std::string& tileColour() const {
         return palette_.tiles[static_cast<std::size_t>(index_ + plan_.number) % palette_.tiles.size()];
     }
