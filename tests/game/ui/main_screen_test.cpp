@@ -16,11 +16,6 @@ namespace {
 
 const std::string kMain = "UIPanel/MainUIPanel(Clone)";
 
-std::string textAt(engine::Node* node) {
-    auto* text = node ? node->getComponent<engine::ui::Text>() : nullptr;
-    return text ? text->text() : "<no text>";
-}
-
 class MainScreen : public UiFlow {
 protected:
     engine::Node* main() { return find(kMain); }

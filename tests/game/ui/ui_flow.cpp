@@ -12,6 +12,7 @@
 #include "engine/input/script.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/resources.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/Common.h"
 #include "game/core/GameRoot_Taye.h"
@@ -165,6 +166,11 @@ std::vector<std::string> panels(const std::vector<Json>& trace, const std::strin
     std::vector<std::string> names;
     for (const Json& r : recordsOf(trace, "panel", "action", action)) names.push_back(r["name"]);
     return names;
+}
+
+std::string textAt(engine::Node* node) {
+    auto* text = node ? node->getComponent<engine::ui::Text>() : nullptr;
+    return text ? text->text() : "<no text>";
 }
 
 bool logged(const std::vector<Json>& trace, const std::string& fragment) {

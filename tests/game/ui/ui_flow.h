@@ -57,6 +57,8 @@ std::vector<Json> recordsOf(const std::vector<Json>& trace, const std::string& k
 // The names of the panels opened (action "open") or closed, in order.
 std::vector<std::string> panels(const std::vector<Json>& trace, const std::string& action);
 bool logged(const std::vector<Json>& trace, const std::string& fragment);
+// The text a node's Text component shows, or "<no text>".
+std::string textAt(engine::Node* node);
 
 // Writes a small solid PNG at <root>/<path>.png.
 void writeSprite(const std::filesystem::path& root, const std::string& path, unsigned rgba);

@@ -18,11 +18,6 @@ namespace {
 
 const std::string kMain = "UIPanel/MainUIPanel(Clone)";
 
-std::string textAt(engine::Node* node) {
-    auto* text = node ? node->getComponent<engine::ui::Text>() : nullptr;
-    return text ? text->text() : "<no text>";
-}
-
 struct JumpCase {
     bool water;
     const char* root;  // the course root rebuilt by the loading screen

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/base/math.h"
+#include "tests/tools/levelgen/generated_pieces.h"
 #include "tools/levelgen/definitions.h"
 #include "tools/levelgen/generator.h"
 #include "tools/levelgen/hazard_catalogue.h"
@@ -20,28 +21,6 @@ namespace levelgen {
 namespace {
 
 using engine::Vec3;
-
-const Definitions& definitions() {
-    static const Definitions defs = [] {
-        std::string error;
-        auto d = loadDefinitions(ALTRIX_SOURCE_DIR "/tools/levelgen/modules.json", error);
-        EXPECT_TRUE(d) << error;
-        return d.value_or(Definitions{});
-    }();
-    return defs;
-}
-
-const std::vector<Json>& pieces() {
-    static const std::vector<Json> all = generatePieces(definitions());
-    return all;
-}
-
-const Json* child(const Json& node, const std::string& name) {
-    if (!node.contains("children")) return nullptr;
-    for (const Json& c : node["children"])
-        if (c.value("name", "") == name) return &c;
-    return nullptr;
-}
 
 Vec3 toVec(const Json& j, Vec3 fallback = Vec3{0}) {
     return j.is_array() ? Vec3{j[0].get<float>(), j[1].get<float>(), j[2].get<float>()} : fallback;

@@ -14,6 +14,7 @@
 #include "engine/render/register.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/template.h"
+#include "tests/tools/levelgen/generated_pieces.h"
 #include "tools/levelgen/definitions.h"
 #include "tools/levelgen/generator.h"
 
@@ -24,28 +25,6 @@ using engine::Vec3;
 
 Vec3 toVec(const Json& j) {
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-}
-
-const Definitions& definitions() {
-    static const Definitions defs = [] {
-        std::string error;
-        auto d = loadDefinitions(ALTRIX_SOURCE_DIR "/tools/levelgen/modules.json", error);
-        EXPECT_TRUE(d) << error;
-        return d.value_or(Definitions{});
-    }();
-    return defs;
-}
-
-const std::vector<Json>& pieces() {
-    static const std::vector<Json> all = generatePieces(definitions());
-    return all;
-}
-
-const Json* child(const Json& node, const std::string& name) {
-    if (!node.contains("children")) return nullptr;
-    for (const Json& c : node["children"])
-        if (c.value("name", "") == name) return &c;
-    return nullptr;
 }
 
 const Json* path(const Json& node, const std::string& slashed) {
