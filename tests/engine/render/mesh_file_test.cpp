@@ -74,14 +74,14 @@ TEST_F(MeshFileTest, DamagedFilesAreRejectedWithTheReason) {
         {"empty", [](auto& b) { b.clear(); }, "not a mesh file"},
         {"wrong magic", [](auto& b) { b[0] = std::byte{'X'}; }, "not a mesh file"},
         {"newer version", [&](auto& b) { setWord(b, 8, 2); }, "unknown version 2"},
-        {"truncated", [](auto& b) { b.resize(b.size() - 4); }, "header says"},
+        {"truncated", [](auto& b) { b.erase(b.end() - 4, b.end()); }, "header says"},
         {"trailing bytes", [](auto& b) { b.push_back(std::byte{0}); }, "header says"},
         {"huge vertex count", [&](auto& b) { setWord(b, 12, 0xFFFFFFFF); }, "header says"},
         {"index past the end", [&](auto& b) { setWord(b, b.size() - 4, 24); }, "past the last vertex"},
         {"partial triangle",
          [&](auto& b) {
              setWord(b, 16, 35);
-             b.resize(b.size() - 4);
+             b.erase(b.end() - 4, b.end());
          },
          "multiple of 3"},
         {"nan position", [&](auto& b) { std::memcpy(b.data() + 20, &notANumber, 4); }, "not finite"},

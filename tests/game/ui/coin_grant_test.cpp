@@ -99,7 +99,9 @@ TEST_P(GrantFromTheResultScreen, BackReopensTheSameVariantWithItsRewardReset) {
     ASSERT_NE(find(kResult), nullptr);
     EXPECT_EQ(find(kResult + "/GameWin")->activeSelf(), win);
     EXPECT_EQ(find(kResult + "/GameLose")->activeSelf(), !win);
-    if (win) EXPECT_EQ(text(kResult + "/GameWin/Money/Text"), "+50");
+    if (win) {
+        EXPECT_EQ(text(kResult + "/GameWin/Money/Text"), "+50");
+    }
     const auto trace = finish();
     const std::string report =
         win ? "GameWin 游戏名: Altrix, 关卡数：1" : "GameFail 游戏名: Altrix, 关卡数：1";
