@@ -18,6 +18,7 @@
 #include "game/core/GameRoot_Taye.h"
 #include "game/core/PlayerPrefsMgr.h"
 #include "game/core/Register.h"
+#include "game/ui/OpenBoxUIPanel.h"
 #include "game/ui/RegisterUi.h"
 #include "sdk/ads/KxAds.h"
 #include "sdk/analytics/KxGameAnalytics.h"
@@ -166,6 +167,16 @@ std::vector<std::string> panels(const std::vector<Json>& trace, const std::strin
     std::vector<std::string> names;
     for (const Json& r : recordsOf(trace, "panel", "action", action)) names.push_back(r["name"]);
     return names;
+}
+
+void UiFlow::openCoinBoxes(int count) {
+    const std::string chest = "UIPanel/OpenBoxUIPanel(Clone)";
+    const auto* boxes = find(chest)->getComponent<game::OpenBoxUIPanel>();
+    for (int box = 0, opened = 0; opened < count; ++box) {
+        if (box == boxes->awardballIndex) continue;
+        click(chest + "/BG/Root_Box/#" + std::to_string(box) + "/#2");
+        ++opened;
+    }
 }
 
 std::string textAt(engine::Node* node) {

@@ -40,6 +40,8 @@ protected:
     void seconds(double run);
     // Runs until the condition holds; false after `limit` seconds.
     bool runUntil(const std::function<bool()>& condition, double limit = 10);
+    // Clicks the open key chest's first `count` boxes that hide coins, in index order.
+    void openCoinBoxes(int count);
 
     std::filesystem::path dir;
     std::filesystem::path assets;  // test sprites, before the game's own assets

@@ -23,11 +23,7 @@ TEST_F(ClosedAdChest, TheExtraKeysAdvertGrantsAtOnce) {
     auto* chest = game::OpenUIPanelAs<game::OpenBoxUIPanel>("OpenBoxUIPanel");
     ASSERT_NE(chest, nullptr);
     frames(1);
-    for (int box = 0, opened = 0; opened < 3; ++box) {
-        if (box == chest->awardballIndex) continue;
-        click(kChest + "/BG/Root_Box/#" + std::to_string(box) + "/#2");
-        ++opened;
-    }
+    openCoinBoxes(3);
     ASSERT_TRUE(runUntil([this] { return find(kChest + "/BG/GetKey_But")->activeSelf(); }, 4));
     click(kChest + "/BG/GetKey_But");
     EXPECT_EQ(game::PlayerPrefsMgr::Instance().GameKey, 3);

@@ -180,11 +180,7 @@ TEST_F(ScreenPictures, TheKeyChest) {
     if (!shoot("chest")) GTEST_SKIP() << "no OpenGL here";
     const std::string boxes = "UIPanel/OpenBoxUIPanel(Clone)/BG/Root_Box/#";
     click(boxes + std::to_string(chest->awardballIndex) + "/#2");
-    for (int box = 0, opened = 1; opened < 3; ++box) {
-        if (box == chest->awardballIndex) continue;
-        click(boxes + std::to_string(box) + "/#2");
-        ++opened;
-    }
+    openCoinBoxes(2);
     seconds(0.3);
     shoot("chest_opening");
     ASSERT_TRUE(runUntil([this] { return find("UIPanel/OpenBoxUIPanel(Clone)/BG/Black")->activeSelf(); }, 4));
