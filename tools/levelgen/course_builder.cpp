@@ -1,6 +1,7 @@
 #include "tools/levelgen/course_builder.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace levelgen {
@@ -151,13 +152,15 @@ private:
         return palette_.tiles[static_cast<std::size_t>(index_ + plan_.number) % palette_.tiles.size()];
     }
 
-    void floorRibbons(const std::vector<const PathSample*>& run) {
+    // Ribbons along the run's floor, one row per sample from `rowAt`, split where a gap's hole
+    // breaks the floor; each piece becomes a node "<label><n>" with the tag.
+    void ribbonsAlongFloor(
+        const std::vector<const PathSample*>& run, const std::string& label, const std::string& tag,
+        const std::function<std::vector<Vec3>(const PathSample&, const FloorFrame&)>& rowAt) {
         Ribbon ribbon;
         int part = 0;
         const auto flush = [&] {
-            if (!ribbon.empty())
-                addChild(course_,
-                         ribbon.node(name("Floor" + std::to_string(part++)), floorTag(section_.kind)));
+            if (!ribbon.empty()) addChild(course_, ribbon.node(name(label + std::to_string(part++)), tag));
             ribbon = Ribbon{};
         };
         const PathSample* previous = nullptr;
@@ -165,13 +168,19 @@ private:
             if (!spanHasFloor(previous, s)) flush();
             previous = s;
             if (!hasFloor(section_, s->along)) continue;
-            const FloorFrame f = floorFrame(*s);
-            std::vector<Vec3> row;
-            for (const Vec2 p : profile(section_, plan_, s->along))
-                row.push_back(s->position + f.right * p.x + f.up * p.y);
-            ribbon.addRow(row);
+            ribbon.addRow(rowAt(*s, floorFrame(*s)));
         }
         flush();
+    }
+
+    void floorRibbons(const std::vector<const PathSample*>& run) {
+        ribbonsAlongFloor(run, "Floor", floorTag(section_.kind),
+                          [this](const PathSample& s, const FloorFrame& f) {
+                              std::vector<Vec3> row;
+                              for (const Vec2 p : profile(section_, plan_, s.along))
+                                  row.push_back(s.position + f.right * p.x + f.up * p.y);
+                              return row;
+                          });
     }
 
     void stairs(const std::vector<const PathSample*>& run) {
@@ -202,26 +211,12 @@ private:
     }
 
     void rails(const std::vector<const PathSample*>& run) {
-        for (const float side : {-1.0f, 1.0f}) {
-            Ribbon wall;
-            int part = 0;
-            const std::string label = side < 0 ? "RailL" : "RailR";
-            const auto flush = [&] {
-                if (!wall.empty())
-                    addChild(course_, wall.node(name(label + std::to_string(part++)), "Collision_wall"));
-                wall = Ribbon{};
-            };
-            const PathSample* previous = nullptr;
-            for (const PathSample* s : run) {
-                if (!spanHasFloor(previous, s)) flush();
-                previous = s;
-                if (!hasFloor(section_, s->along)) continue;
-                const FloorFrame f = floorFrame(*s);
-                const Vec3 foot = s->position + f.right * (side * section_.width * 0.5f);
-                wall.addRow({foot - f.up * 0.2f, foot + f.up * kRailHeight});
-            }
-            flush();
-        }
+        for (const float side : {-1.0f, 1.0f})
+            ribbonsAlongFloor(run, side < 0 ? "RailL" : "RailR", "Collision_wall",
+                              [this, side](const PathSample& s, const FloorFrame& f) {
+                                  const Vec3 foot = s.position + f.right * (side * section_.width * 0.5f);
+                                  return std::vector<Vec3>{foot - f.up * 0.2f, foot + f.up * kRailHeight};
+                              });
     }
 
     void visuals(const std::vector<const PathSample*>& run) {

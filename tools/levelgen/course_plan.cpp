@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/math.h"
+
 namespace levelgen {
 namespace {
 
@@ -16,10 +18,6 @@ constexpr float kRunUp = 16;
 // Modules the gentle pieces are made of.
 bool gentle(const std::string& kind) {
     return kind == "lane" || kind == "curve" || kind == "ramp" || kind == "halfpipe";
-}
-
-float lerp(float a, float b, float t) {
-    return a + (b - a) * t;
 }
 
 const ModuleDef& pickModule(const Definitions& defs, const PiecePlan& plan, const std::string& previous,
@@ -64,7 +62,7 @@ Section makeSection(const ModuleDef& m, const PiecePlan& plan, float start, engi
     } else if (m.kind == "funnel") {
         s.mouth = m.mouth;
     } else if (m.kind == "gap") {
-        s.gap = lerp(m.gap.min, m.gap.max, plan.difficulty);
+        s.gap = engine::lerp(m.gap.min, m.gap.max, plan.difficulty);
         s.rise = -m.drop;
     }
     s.coins = m.kind != "gap" && m.kind != "stairs";
@@ -89,12 +87,12 @@ PiecePlan pieceOutline(const Definitions& defs, int number, engine::Random& rng)
     } else if (plan.breather) {
         plan.length = ramp.shortLength * std::max(1.0f, jitter);
     } else {
-        plan.length = std::clamp(lerp(ramp.shortLength, ramp.longLength, plan.difficulty) * jitter,
+        plan.length = std::clamp(engine::lerp(ramp.shortLength, ramp.longLength, plan.difficulty) * jitter,
                                  ramp.shortLength, ramp.longLength);
     }
     const float narrowing = plan.breather ? 0 : plan.difficulty;
-    plan.laneWidth = lerp(ramp.wideLane, ramp.narrowLane, narrowing);
-    plan.bridgeWidth = lerp(ramp.wideBridge, ramp.narrowBridge, narrowing);
+    plan.laneWidth = engine::lerp(ramp.wideLane, ramp.narrowLane, narrowing);
+    plan.bridgeWidth = engine::lerp(ramp.wideBridge, ramp.narrowBridge, narrowing);
     if (!plan.breather)
         for (const auto& f : defs.finales)
             if (number >= f.minPiece && number % f.every == f.phase % f.every) plan.finale = f.kind;

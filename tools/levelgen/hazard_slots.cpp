@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/math.h"
+
 #include "tools/levelgen/piece_parts.h"
 
 namespace levelgen {
@@ -16,10 +18,6 @@ constexpr float kSlotMargin = 6;
 // The catch plane under props whose loose parts leave the course.
 constexpr float kCatchDepth = 24;
 constexpr Vec3 kCatchSize{40, 1, 60};
-
-float lerp(float a, float b, float t) {
-    return a + (b - a) * t;
-}
 
 struct Spot {
     float along;
@@ -51,9 +49,10 @@ Json placementFields(const HazardProp& prop, float difficulty, engine::Random& r
     if (prop.tuning.is_object())
         for (auto c = prop.tuning.begin(); c != prop.tuning.end(); ++c)
             for (auto f = c.value().begin(); f != c.value().end(); ++f)
-                fields[c.key()][f.key()] =
-                    std::round(lerp(f.value()[0].get<float>(), f.value()[1].get<float>(), difficulty) * 100) /
-                    100;
+                fields[c.key()][f.key()] = std::round(engine::lerp(f.value()[0].get<float>(),
+                                                                   f.value()[1].get<float>(), difficulty) *
+                                                      100) /
+                                           100;
     if (prop.phase.is_object())
         for (auto c = prop.phase.begin(); c != prop.phase.end(); ++c)
             for (auto f = c.value().begin(); f != c.value().end(); ++f)
@@ -131,13 +130,13 @@ HazardLayout buildHazardSlots(const Definitions& defs, const PiecePlan& plan,
     const HazardRamp& ramp = defs.hazardRamp;
     HazardLayout layout{node("Slots", Vec3{0}), {}};
     const bool armed = plan.number >= ramp.firstPiece && !defs.hazards.empty();
-    float budget = lerp(ramp.budget.min, ramp.budget.max, plan.difficulty);
-    float heaviest = lerp(ramp.heaviest.min, ramp.heaviest.max, plan.difficulty);
+    float budget = engine::lerp(ramp.budget.min, ramp.budget.max, plan.difficulty);
+    float heaviest = engine::lerp(ramp.heaviest.min, ramp.heaviest.max, plan.difficulty);
     if (plan.breather) {
         budget *= ramp.breatherBudget;
         heaviest = std::min(heaviest, ramp.breatherHeaviest);
     }
-    const float fill = lerp(ramp.fill.min, ramp.fill.max, plan.difficulty);
+    const float fill = engine::lerp(ramp.fill.min, ramp.fill.max, plan.difficulty);
 
     int index = 0;
     for (const Spot& spot : slotSpots(plan)) {
