@@ -6,6 +6,7 @@
 #include "sdk/core/AndroidJavaClassHelper.h"
 #include "sdk/core/KxConstant.h"
 #include "tests/sdk/analytics/analytics_test_support.h"
+#include "tests/sdk/stand_in_calls.h"
 
 namespace {
 
@@ -29,23 +30,13 @@ protected:
         startCollector();
         launch(engine::Platform::Android, androidConfigFile().string());
         ASSERT_TRUE(KxUtils::commonIsInit) << logs.text();
-        standInCalls();
+        takeStandInCalls();
         KxGameAnalytics::setGameOverAdRule([this](const std::string& levelStatus, std::int32_t level) {
             rules.push_back(levelStatus + " " + std::to_string(level));
-            EXPECT_TRUE(standInCalls().empty()) << "the advert rule comes before the native report";
+            EXPECT_TRUE(takeStandInCalls().empty()) << "the advert rule comes before the native report";
         });
     }
     void TearDown() override { std::filesystem::remove(androidConfigFile()); }
-
-    // What the stand-in recorded since the last take, one JSON array per call.
-    std::vector<json> standInCalls() {
-        engine::NativeBridge reader(AndroidJavaClassHelper::envSource());
-        std::vector<json> calls;
-        std::istringstream text(
-            reader.callStatic<std::string>(KxConstant::JniClassName, "takeCalls").value_or(""));
-        for (std::string line; std::getline(text, line);) calls.push_back(json::parse(line));
-        return calls;
-    }
 
     std::vector<std::string> rules;
 };
@@ -80,7 +71,7 @@ TEST_F(AndroidReports, EachReportIsOneNativeCallWithItsArguments) {
     for (const NativeReport& r : reports) {
         SCOPED_TRACE(r.name);
         r.report();
-        EXPECT_EQ(standInCalls(), std::vector<json>{r.call});
+        EXPECT_EQ(takeStandInCalls(), std::vector<json>{r.call});
     }
     EXPECT_EQ(rules, (std::vector<std::string>{"complete 12", "fail 5"}));
     EXPECT_TRUE(logs.contains("[KxCommon]:GameWin 游戏名: Marivo, 关卡数：12")) << logs.text();
@@ -93,7 +84,7 @@ TEST_F(AndroidReports, AdvertEventsAreQueuedButNeverSent) {
     EXPECT_EQ(KxGameAnalytics::eventAdList.size(), 1u);
     settle(std::chrono::milliseconds(200), 0.5f);
     EXPECT_TRUE(collector->requests().empty());
-    EXPECT_TRUE(standInCalls().empty());
+    EXPECT_TRUE(takeStandInCalls().empty());
 }
 
 TEST_F(AnalyticsTest, TheEditorReportsNothing) {

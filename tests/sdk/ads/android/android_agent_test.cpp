@@ -11,6 +11,7 @@
 #include "sdk/core/AndroidJavaClassHelper.h"
 #include "sdk/core/KxConstant.h"
 #include "tests/sdk/ads/ads_test_support.h"
+#include "tests/sdk/stand_in_calls.h"
 
 // The Java VM is never destroyed (a process cannot create a second one), so what it allocated is
 // still held at exit; the leak checker is told so, and only about the VM's own libraries.
@@ -46,17 +47,7 @@ protected:
         KxUtils::LaunchAdCompent();
         ASSERT_TRUE(KxUtils::commonIsInit) << logs.text();
         ASSERT_TRUE(KxAdAgentNativeAndroid::androidJavaClass) << logs.text();
-        standInCalls();
-    }
-
-    // What the stand-in recorded since the last take, one JSON array per call.
-    std::vector<json> standInCalls() {
-        engine::NativeBridge reader(AndroidJavaClassHelper::envSource());
-        std::vector<json> calls;
-        std::istringstream text(
-            reader.callStatic<std::string>(KxConstant::JniClassName, "takeCalls").value_or(""));
-        for (std::string line; std::getline(text, line);) calls.push_back(json::parse(line));
-        return calls;
+        takeStandInCalls();
     }
 
     void setJavaProperty(const std::string& name, const std::string& value) {
@@ -79,7 +70,7 @@ json bannerCall(int location, bool isTimeRefresh) {
 TEST_F(AndroidAgent, TheBannerIsSentAtOnceAndRefreshedEveryPeriodUntilHidden) {
     launch(R"({"banner_refresh_time": 30})");
     manager().showBannerAd(KxAdLocation::Home);
-    const std::vector<json> first = standInCalls();
+    const std::vector<json> first = takeStandInCalls();
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first[0], bannerCall(1, false));
     EXPECT_EQ(first[0][1].get<std::string>(),
@@ -87,26 +78,26 @@ TEST_F(AndroidAgent, TheBannerIsSentAtOnceAndRefreshedEveryPeriodUntilHidden) {
               R"("bottom":-1.0,"scale":1.0,"winSizeWidth":1080,"winSizeHeight":1920})");
 
     frames(119);
-    EXPECT_TRUE(standInCalls().empty());
+    EXPECT_TRUE(takeStandInCalls().empty());
     frames(1);
-    EXPECT_EQ(standInCalls(), std::vector<json>{bannerCall(1, true)});
+    EXPECT_EQ(takeStandInCalls(), std::vector<json>{bannerCall(1, true)});
     EXPECT_TRUE(logs.contains("[KxCommon]:定时30秒刷新Banner！"));
     frames(120);
-    EXPECT_EQ(standInCalls(), std::vector<json>{bannerCall(1, true)});
+    EXPECT_EQ(takeStandInCalls(), std::vector<json>{bannerCall(1, true)});
 
     manager().hideBannerAd();
-    EXPECT_EQ(standInCalls(), std::vector<json>{json::array({"hideBanner", ""})});
+    EXPECT_EQ(takeStandInCalls(), std::vector<json>{json::array({"hideBanner", ""})});
     frames(240);
-    EXPECT_TRUE(standInCalls().empty());
+    EXPECT_TRUE(takeStandInCalls().empty());
 }
 
 TEST_F(AndroidAgent, TwoBannerRequestsLeaveOneRefreshTimer) {
     launch(R"({"banner_refresh_time": 30})");
     manager().showBannerAd(KxAdLocation::Home);
     manager().showBannerAd(KxAdLocation::Skin);
-    EXPECT_EQ(standInCalls(), (std::vector<json>{bannerCall(1, false), bannerCall(3, false)}));
+    EXPECT_EQ(takeStandInCalls(), (std::vector<json>{bannerCall(1, false), bannerCall(3, false)}));
     frames(120);
-    EXPECT_EQ(standInCalls(), std::vector<json>{bannerCall(3, true)});
+    EXPECT_EQ(takeStandInCalls(), std::vector<json>{bannerCall(3, true)});
 }
 
 TEST_F(AndroidAgent, ALocationSwitchedOffHidesTheBanner) {
@@ -115,18 +106,18 @@ TEST_F(AndroidAgent, ALocationSwitchedOffHidesTheBanner) {
     EXPECT_TRUE(logs.contains(R"(ad_location_configs:[{"location":3,"show_banner_ad":false)")) << logs.text();
     manager().showBannerAd(KxAdLocation::Home);
     manager().showBannerAd(KxAdLocation::Skin);
-    EXPECT_EQ(standInCalls(), (std::vector<json>{bannerCall(1, false), json::array({"hideBanner", ""})}));
+    EXPECT_EQ(takeStandInCalls(), (std::vector<json>{bannerCall(1, false), json::array({"hideBanner", ""})}));
     manager().showIntersititialAd(KxAdLocation::Skin);
     EXPECT_TRUE(logs.contains("[KxCommon]:当前位置不显示插屏！"));
     frames(240);
-    EXPECT_TRUE(standInCalls().empty()) << "the hide stopped the refresh";
+    EXPECT_TRUE(takeStandInCalls().empty()) << "the hide stopped the refresh";
 }
 
 TEST_F(AndroidAgent, TheIconRefreshesEveryFifteenSecondsWhenConfiguredShorter) {
     launch(R"({"native_icon_refresh_time": 2})");
     input.setScreenSize({1080, 2340});
     manager().showNativeIconAd(KxAdParame(uiPanel, 40, 300, -1, -1));
-    const std::vector<json> shown = standInCalls();
+    const std::vector<json> shown = takeStandInCalls();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0][0], "showNativeIcon");
     const json p = parame(shown[0]);
@@ -137,32 +128,32 @@ TEST_F(AndroidAgent, TheIconRefreshesEveryFifteenSecondsWhenConfiguredShorter) {
     EXPECT_TRUE(logs.contains("[KxCommon]:悬浮ICON必须大于3秒，当前默认为15秒刷新"));
 
     frames(59);
-    EXPECT_TRUE(standInCalls().empty());
+    EXPECT_TRUE(takeStandInCalls().empty());
     frames(1);
-    EXPECT_EQ(standInCalls(), std::vector<json>{shown[0]});
+    EXPECT_EQ(takeStandInCalls(), std::vector<json>{shown[0]});
     manager().hideNativeIcon();
-    EXPECT_EQ(standInCalls(), std::vector<json>{json::array({"hideNativeIcon"})});
+    EXPECT_EQ(takeStandInCalls(), std::vector<json>{json::array({"hideNativeIcon"})});
     frames(120);
-    EXPECT_TRUE(standInCalls().empty());
+    EXPECT_TRUE(takeStandInCalls().empty());
 }
 
 TEST_F(AndroidAgent, WithoutAnIconPeriodTheServerHasTheIconOff) {
     launch("{}");
     manager().showNativeIconAd(KxAdParame(uiPanel, 40, 300, -1, -1));
     EXPECT_TRUE(logs.contains("[KxCommon]:服务器未开启原生悬浮ICON"));
-    EXPECT_TRUE(standInCalls().empty());
+    EXPECT_TRUE(takeStandInCalls().empty());
 }
 
 TEST_F(AndroidAgent, TheTimedInterstitialPassesEveryGate) {
     launch(R"({"interval_time_show_cp": 45, "interstitial_show_interval_time": 60})");
     const std::vector<json> interstitial{json::array({"showInterstitial"})};
     frames(180);
-    EXPECT_EQ(standInCalls(), interstitial) << "45 s: the first interstitial of the run";
+    EXPECT_EQ(takeStandInCalls(), interstitial) << "45 s: the first interstitial of the run";
     EXPECT_TRUE(logs.contains("[KxCommon]:展示插屏广告 #location=99999"));
     frames(180);
-    EXPECT_TRUE(standInCalls().empty()) << "90 s: 45 s after the last one";
+    EXPECT_TRUE(takeStandInCalls().empty()) << "90 s: 45 s after the last one";
     frames(180);
-    EXPECT_EQ(standInCalls(), interstitial) << "135 s";
+    EXPECT_EQ(takeStandInCalls(), interstitial) << "135 s";
 }
 
 struct LevelEndCase {
@@ -185,7 +176,7 @@ TEST_F(AndroidAgent, TheEndOfLevelAdvertComesBeforeTheLevelReport) {
         } else {
             KxGameAnalytics::GameFail(6, "Altrix");
         }
-        EXPECT_EQ(standInCalls(), (std::vector<json>{c.advert, c.report})) << logs.text();
+        EXPECT_EQ(takeStandInCalls(), (std::vector<json>{c.advert, c.report})) << logs.text();
     }
 }
 
@@ -205,7 +196,7 @@ TEST_F(AndroidAgent, ARewardedVideoAnswersOnceThroughTheNativeMessage) {
         std::vector<std::string> failures;
         manager().showReardVideoAd(RewardVideoCallBack(
             [&] { ++successes; }, [&](const std::string& msg) { failures.push_back(msg); }));
-        EXPECT_EQ(standInCalls(), std::vector<json>{json::array({"showVideo"})});
+        EXPECT_EQ(takeStandInCalls(), std::vector<json>{json::array({"showVideo"})});
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (manager().rewardVideoCallBackObj && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -18,6 +18,7 @@
 #include "sdk/core/KxToolNativeAndroid.h"
 #include "sdk/core/PlatUtils.h"
 #include "tests/sdk/core/sdk_test_support.h"
+#include "tests/sdk/stand_in_calls.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ protected:
         KxUtils::setAdManagerHooks(hooks());
         KxUtils::directShowLog = true;
         KxSdk::addFacadeNodes(scene);
-        standInCalls();
+        takeStandInCalls();
         KxUtils::LaunchAdCompent();
     }
 
@@ -57,23 +58,13 @@ protected:
         return recording;
     }
 
-    // What the stand-in recorded since the last take, one JSON array per call.
-    std::vector<json> standInCalls() {
-        engine::NativeBridge reader(AndroidJavaClassHelper::envSource());
-        std::vector<json> calls;
-        std::istringstream text(
-            reader.callStatic<std::string>(KxConstant::JniClassName, "takeCalls").value_or(""));
-        for (std::string line; std::getline(text, line);) calls.push_back(json::parse(line));
-        return calls;
-    }
-
     std::thread::id resultThread;
 };
 
 TEST_F(AndroidSdk, TheNativeConfigurationMakesTheSdkReadyAtOnce) {
     launch();
     EXPECT_TRUE(KxUtils::commonIsInit) << "ready before LaunchAdCompent returns\n" << logs.text();
-    EXPECT_EQ(standInCalls(), std::vector<json>{json::array({"getLocalConfig"})});
+    EXPECT_EQ(takeStandInCalls(), std::vector<json>{json::array({"getLocalConfig"})});
     EXPECT_TRUE(logs.contains(R"([KxCommon]:获取到原生端服务器配置:{"app_id": "a1")")) << logs.text();
     EXPECT_TRUE(logs.contains("[KxCommon]:当前平台为：Android"));
     EXPECT_NE(dynamic_cast<KxToolNativeAndroid*>(KxUtils::kxTool.get()), nullptr);
@@ -146,7 +137,7 @@ struct NativeToolCall {
 TEST_F(AndroidSdk, EachToolOperationReachesTheNativeSdkWithItsSignature) {
     launch();
     ASSERT_TRUE(KxUtils::commonIsInit) << logs.text();
-    standInCalls();
+    takeStandInCalls();
     auto& tool = dynamic_cast<KxToolNativeAndroid&>(*KxUtils::kxTool);
     const std::vector<NativeToolCall> calls{
         {"jumpMoreGame",
@@ -183,7 +174,7 @@ TEST_F(AndroidSdk, EachToolOperationReachesTheNativeSdkWithItsSignature) {
     for (const NativeToolCall& c : calls) {
         logs.clear();
         c.call();
-        EXPECT_EQ(standInCalls(), c.reached) << c.name;
+        EXPECT_EQ(takeStandInCalls(), c.reached) << c.name;
         if (*c.line != '\0') {
             EXPECT_TRUE(logs.contains(std::string("[KxCommon]:") + c.line)) << c.name;
         }
@@ -193,15 +184,15 @@ TEST_F(AndroidSdk, EachToolOperationReachesTheNativeSdkWithItsSignature) {
     bool answered = false;
     tool.getDeviceInfo(KxJson::object(), [&](bool, const std::string&) { answered = true; });
     EXPECT_FALSE(answered);
-    EXPECT_TRUE(standInCalls().empty());
+    EXPECT_TRUE(takeStandInCalls().empty());
 }
 
 TEST_F(AndroidSdk, ANegativeRealNameSettingKeepsThePopupClosed) {
     writeConfig(R"({"kx_game_real_name": -1})");
     launch();
-    standInCalls();
+    takeStandInCalls();
     KxUtils::showKxRealNameAuthPanel();
-    EXPECT_TRUE(standInCalls().empty());
+    EXPECT_TRUE(takeStandInCalls().empty());
     EXPECT_TRUE(logs.contains("[KxCommon]:服务器配置不显示实名弹窗！"));
 }
 
@@ -220,7 +211,7 @@ TEST_F(AndroidSdk, FailedNativeCallsLogJniCallErrorAndTheGameKeepsRunning) {
         << "a missing class: the desktop VM has no engine activity";
 
     AndroidJavaClassHelper::CallStatic("vibrateShort");
-    EXPECT_EQ(standInCalls().back(), json::array({"vibrateShort"})) << "later calls still go through";
+    EXPECT_EQ(takeStandInCalls().back(), json::array({"vibrateShort"})) << "later calls still go through";
 
     AndroidJavaClassHelper::reset();
     logs.clear();
