@@ -4,11 +4,12 @@
 #include <cstdlib>
 
 #include "engine/anim/animation.h"
+#include "engine/anim/register.h"
 #include "engine/app/headless.h"
 #include "engine/app/screenshot.h"
 #include "engine/app/windowed.h"
-#include "engine/render/register.h"
-#include "engine/render/render_system.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/register.h"
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
@@ -16,15 +17,15 @@
 #include "engine/base/uuid.h"
 #include "engine/input/input.h"
 #include "engine/input/script.h"
-#include "engine/audio/audio.h"
-#include "engine/audio/register.h"
 #include "engine/net/http_service.h"
 #include "engine/physics/physics_registry.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/scene/register.h"
+#include "engine/render/scene/render_system.h"
 #include "engine/scene/registry.h"
+#include "engine/storage/stored_settings.h"
 #include "engine/ui/register.h"
 #include "engine/ui/ui_system.h"
-#include "engine/storage/stored_settings.h"
 
 namespace engine {
 
@@ -32,7 +33,8 @@ namespace {
 
 std::filesystem::path dataFolderOf(const RunOptions& options) {
     if (!options.dataDir.empty()) return options.dataDir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "altrix";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "altrix";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local/share/altrix";
     return "altrix-data";
@@ -43,9 +45,11 @@ void applyAssignment(SettingsStore& store, const SettingAssignment& a) {
     const char* begin = a.text.data();
     const char* end = begin + a.text.size();
     int i = 0;
-    if (auto r = std::from_chars(begin, end, i); r.ec == std::errc{} && r.ptr == end) return store.setInt(a.key, i);
+    if (auto r = std::from_chars(begin, end, i); r.ec == std::errc{} && r.ptr == end)
+        return store.setInt(a.key, i);
     float f = 0;
-    if (auto r = std::from_chars(begin, end, f); r.ec == std::errc{} && r.ptr == end) return store.setFloat(a.key, f);
+    if (auto r = std::from_chars(begin, end, f); r.ec == std::errc{} && r.ptr == end)
+        return store.setFloat(a.key, f);
     store.setString(a.key, a.text);
 }
 
@@ -56,6 +60,7 @@ void registerEngineComponents() {
     registerPhysicsComponents(registry);
     ui::registerUiComponents(registry);
     registerAudioComponents(registry);
+    registerAnimationComponents(registry);
     registerRenderComponents(registry);
 }
 
@@ -87,7 +92,8 @@ std::unique_ptr<Runtime> Runtime::create(const RunOptions& options, std::string&
     Random::shared().seed(options.seed);
     if (options.headless) {
         const int64_t epoch = options.epochMs.value_or(clock::realNowMs());
-        clock::setSource([&scene, epoch] { return epoch + static_cast<int64_t>(scene.time().unscaledTime * 1000.0); });
+        clock::setSource(
+            [&scene, epoch] { return epoch + static_cast<int64_t>(scene.time().unscaledTime * 1000.0); });
         uuid::seedDeterministic(options.seed);
     }
 
@@ -113,7 +119,9 @@ std::unique_ptr<Runtime> Runtime::create(const RunOptions& options, std::string&
     return rt;
 }
 
-std::filesystem::path Runtime::dataFolder() const { return dataFolderOf(options_); }
+std::filesystem::path Runtime::dataFolder() const {
+    return dataFolderOf(options_);
+}
 
 int Runtime::run(const std::function<bool()>& until) {
     if (!options_.headless) return runWindowed(*scene_, options_, until);

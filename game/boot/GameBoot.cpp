@@ -12,6 +12,7 @@
 #include "sdk/analytics/KxGameAnalytics.h"
 #include "sdk/core/KxDeploymentSettings.h"
 #include "sdk/core/KxSdk.h"
+#include "tools/native-sdk-standin/class_path.h"
 
 namespace game {
 
@@ -26,7 +27,7 @@ bool bootGame(engine::Runtime& runtime, const std::filesystem::path& assetRoot,
         engine::log::error("unknown platform \"" + options.platform + "\"");
         return false;
     }
-    KxSdk::install(scene, {*platform, options.config});
+    KxSdk::install(scene, {*platform, options.config, tools::nativeSdkStandInClassPath()});
     KxDeploymentSettings::load(runtime.dataFolder());
     KxGameAnalytics::install();
     KxAds::install();

@@ -14,7 +14,6 @@
 #include "sdk/core/KxToolDebug.h"
 #include "sdk/core/KxUtils.h"
 #include "sdk/core/PlatUtils.h"
-#include "tools/native-sdk-standin/class_path.h"
 
 namespace {
 
@@ -29,10 +28,11 @@ public:
     }
 };
 
-engine::JvmOptions standInVmOptions(const std::string& configFile) {
-    engine::JvmOptions options{tools::nativeSdkStandInClassPath(), {}};
-    if (!configFile.empty()) {
-        options.extraOptions.push_back("-Daltrix.config=" + std::filesystem::absolute(configFile).string());
+engine::JvmOptions standInVmOptions(const KxSdkSettings& settings) {
+    engine::JvmOptions options{settings.nativeClassPath, {}};
+    if (!settings.configFile.empty()) {
+        options.extraOptions.push_back("-Daltrix.config=" +
+                                       std::filesystem::absolute(settings.configFile).string());
     }
     return options;
 }
@@ -46,7 +46,7 @@ bool KxSdk::install(engine::Scene& scene, const KxSdkSettings& settings) {
         KxUtils::setConfigDocumentFile(settings.configFile);
         return true;
     }
-    engine::JvmHost* host = engine::JvmHost::start(standInVmOptions(settings.configFile));
+    engine::JvmHost* host = engine::JvmHost::start(standInVmOptions(settings));
     if (host == nullptr) {
         engine::log::error("KxSdk: the Java VM of the native SDK could not be started");
         return false;

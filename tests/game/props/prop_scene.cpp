@@ -5,12 +5,13 @@
 #include <fstream>
 
 #include "engine/anim/animation.h"
+#include "engine/anim/register.h"
 #include "engine/audio/audio.h"
 #include "engine/physics/physics_registry.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/render/register.h"
+#include "engine/render/scene/register.h"
 #include "engine/scene/registry.h"
 #include "game/core/AudionSoundMgr.h"
 #include "game/core/PlayerPrefsMgr.h"
@@ -38,9 +39,9 @@ std::filesystem::path caseDir(const std::string& caseName) {
 
 bool registerOnce() {
     using namespace engine;
-    using namespace engine::render;
     auto& registry = ComponentRegistry::shared();
     registerPhysicsComponents(registry);
+    registerAnimationComponents(registry);
     registerRenderComponents(registry);
     registerUiPanels(registry);
     registerPropComponents(registry);
