@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/app/screenshot.h"
+#include "engine/render/animator.h"
 #include "game/core/EventName.h"
 #include "game/props/AircraftCarrier.h"
 #include "game/props/Mecha.h"
@@ -73,10 +74,11 @@ TEST_F(SetPieceShots, TheMechaAttacksATrapAheadOfTheBall) {
     const Vec3 eye = floor - start.forward() * 16.0f + Vec3{0, 6, 0} + start.right() * 5.0f;
 
     EventMgr::Instance().Emit(EventName::MoveAttack_Dao, engine::NodeRef(trap));
-    seconds(AnimEvent::kJump + AnimEvent::kWindUp + 0.4f);
+    seconds(AnimEvent::kJump + AnimEvent::kWindUp + 0.35f);
     auto windUp = shoot("mecha_blade_windup", eye, floor + Vec3{0, 5, 0});
     EXPECT_TAKEN(windUp);
-    frame(10);
+    // Just after the blow of the attack clip.
+    for (int i = 0; i < 120 && mecha.animator->getBool("IsAttack"); ++i) frame();
     auto strike = shoot("mecha_blade_strike", eye, floor + Vec3{0, 4, 0});
     EXPECT_TAKEN(strike);
 
