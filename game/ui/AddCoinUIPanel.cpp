@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/log.h"
+#include "game/core/Counts.h"
 #include "game/core/PlayerPrefsMgr.h"
 #include "game/ui/CoinTweenUIPanel.h"
 #include "game/ui/GameOverUIPanel.h"
@@ -17,7 +18,7 @@ engine::Vec2 PlanePosition(const engine::Node* node) {
 
 void PayGrant() {
     PlayerPrefsMgr& profile = PlayerPrefsMgr::Instance();
-    profile.Money += AddCoinUIPanel::kGrant;
+    profile.Money = SaturatingAdd(profile.Money, AddCoinUIPanel::kGrant);
     profile.SaveGame_Data();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/anim/tween_targets.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
+#include "game/core/Counts.h"
 #include "game/core/EventMgr.h"
 #include "game/core/EventName.h"
 #include "game/core/GameRoot_Taye.h"
@@ -193,13 +194,13 @@ void GameOverUIPanel::GoldTween() {
 
 void GameOverUIPanel::Payout() {
     PlayerPrefsMgr& profile = PlayerPrefsMgr::Instance();
-    profile.Money += getCoinNum;
+    profile.Money = SaturatingAdd(profile.Money, getCoinNum);
     ShowCounter(profile.Money);
     profile.SaveGame_Data();
     if (GameRoot_Taye::Is(GameName::Altrix)) {
-        profile.GamePass += 1;
+        profile.GamePass = NextLevel(profile.GamePass);
     } else if (GameRoot_Taye::Is(GameName::Marivo)) {
-        profile.GamePass_Water += 1;
+        profile.GamePass_Water = NextLevel(profile.GamePass_Water);
         EventMgr::Instance().Emit(EventName::gameRestarte);
     }
     Close();

@@ -11,6 +11,7 @@
 #include "game/core/GameRoot_Taye.h"
 #include "game/core/LoadMgr.h"
 #include "game/core/PlayerPrefsMgr.h"
+#include "game/core/PlayerPrefs_Stor.h"
 #include "game/ui/AddCoinUIPanel.h"
 #include "game/ui/SdkWidgets.h"
 #include "sdk/ads/KxAdManager.h"
@@ -94,6 +95,7 @@ void MainUIPanel::Start_Root_() {
 
     if (!KxUtils::openAd) ssss();
     profile.SaveGame_Data();
+    PlayerPrefs_Stor::Checkpoint();
 }
 
 void MainUIPanel::ShowLevels() {
