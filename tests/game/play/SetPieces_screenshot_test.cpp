@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
+#include "engine/anim/animator.h"
 #include "engine/app/screenshot.h"
-#include "engine/render/animator.h"
 #include "game/core/EventName.h"
 #include "game/props/AircraftCarrier.h"
 #include "game/props/Mecha.h"
