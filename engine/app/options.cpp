@@ -4,9 +4,13 @@ namespace engine {
 
 void addRunOptions(CLI::App& cli, RunOptions& o) {
     cli.add_flag("--headless", o.headless, "Run without a window, as fast as possible");
-    auto* frames = cli.add_option("--frames", o.frames, "Number of frames to run")->check(CLI::PositiveNumber);
-    cli.add_option("--seconds", o.seconds, "Run-clock seconds to run")->check(CLI::NonNegativeNumber)->excludes(frames);
-    cli.add_option("--dt", o.dt, "Frame delta of headless runs in seconds")->check(CLI::Range(1e-4, 1.0 / 3.0));
+    auto* frames =
+        cli.add_option("--frames", o.frames, "Number of frames to run")->check(CLI::PositiveNumber);
+    cli.add_option("--seconds", o.seconds, "Run-clock seconds to run")
+        ->check(CLI::NonNegativeNumber)
+        ->excludes(frames);
+    cli.add_option("--dt", o.dt, "Frame delta of headless runs in seconds")
+        ->check(CLI::Range(1e-4, 1.0 / 3.0));
     cli.add_option("--seed", o.seed, "Random seed");
     cli.add_option("--data-dir", o.dataDir, "Folder of the player's stored data");
     cli.add_option("--platform", o.platform, "editor, desktop or android")
@@ -20,9 +24,16 @@ void addRunOptions(CLI::App& cli, RunOptions& o) {
             if (!parseAssignment(s)) throw CLI::ValidationError("--set", "expected KEY=VALUE, got " + s);
         });
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of a frame, then exit");
-    cli.add_option("--screenshot-frame", o.screenshotFrame, "Frame of the screenshot")->check(CLI::NonNegativeNumber);
+    cli.add_option("--screenshot-frame", o.screenshotFrame, "Frame of the screenshot")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--epoch-ms", o.epochMs, "Wall-clock start of headless runs (ms since the Unix epoch)");
-    cli.add_option("--scene", o.scene, "Scene to run instead of the game (test)")->check(CLI::IsMember({"", "test"}));
+    auto* record = cli.add_option("--record", o.record,
+                                  "Write the run's recording (its input and outside replies) to this file");
+    cli.add_option("--replay", o.replay, "Play a recording back headless and check that the trace repeats")
+        ->check(CLI::ExistingFile)
+        ->excludes(record);
+    cli.add_option("--scene", o.scene, "Scene to run instead of the game (test)")
+        ->check(CLI::IsMember({"", "test"}));
 }
 
 std::optional<SettingAssignment> parseAssignment(const std::string& text) {

@@ -1,5 +1,6 @@
 #include "game/boot/GameBoot.h"
 
+#include "engine/app/run_recorder.h"
 #include "engine/base/log.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/registry.h"
@@ -27,7 +28,15 @@ bool bootGame(engine::Runtime& runtime, const std::filesystem::path& assetRoot,
         return false;
     }
     KxSdk::install(scene, {*platform, options.config});
-    KxDeploymentSettings::load(runtime.dataFolder());
+    // A recording keeps the analytics address in force; a replay uses it again.
+    std::optional<std::string> recordedUrl;
+    if (const auto* recorded = runtime.replayedSection("deployment");
+        recorded && recorded->is_object() && recorded->contains("analytics_url") &&
+        (*recorded)["analytics_url"].is_string())
+        recordedUrl = (*recorded)["analytics_url"].get<std::string>();
+    KxDeploymentSettings::load(runtime.dataFolder(), recordedUrl);
+    if (engine::RunRecorder* recorder = runtime.recorder())
+        recorder->addSection("deployment", {{"analytics_url", KxDeploymentSettings::analyticsBaseUrl()}});
     KxGameAnalytics::install();
     KxAds::install();
     engine::ComponentRegistry& registry = engine::ComponentRegistry::shared();
