@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/base/log.h"
+#include "engine/base/trace.h"
 #include "engine/input/input.h"
 #include "engine/render/gl_context.h"
 #include "engine/render/render_system.h"
@@ -169,6 +170,8 @@ int runWindowed(Scene& scene, const RunOptions& options, const std::function<boo
     // the mouse, so each press is fed once.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The window and the driver are the machine's; what is said of them is not part of the run.
+    std::optional<trace::MachineRecords> machine(std::in_place);
     const GlContextOptions window{
         .title = "altrix", .width = 540, .height = 960, .resizable = true, .vsync = true};
     auto context = GlContext::create(window);
@@ -193,6 +196,7 @@ int runWindowed(Scene& scene, const RunOptions& options, const std::function<boo
     render::RenderSystem& renderSystem = renderSystemOf(scene);
     renderSystem.setTarget(renderer.get(), {context->drawableWidth(), context->drawableHeight()});
     WindowEvents events(scene, *context, renderSystem, onReportKey);
+    machine.reset();
 
     int exitCode = 0;
     Uint64 last = SDL_GetPerformanceCounter();

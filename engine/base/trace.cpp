@@ -10,6 +10,7 @@ struct Sink {
     std::unique_ptr<std::ofstream> out;
     std::function<Stamp()> clock;
     RecordObserver observer;
+    int machineScopes = 0;
 };
 
 Sink& sink() {
@@ -42,6 +43,9 @@ void setObserver(RecordObserver observer) {
     sink().observer = std::move(observer);
 }
 
+MachineRecords::MachineRecords() { ++sink().machineScopes; }
+MachineRecords::~MachineRecords() { --sink().machineScopes; }
+
 void record(std::string_view kind, const nlohmann::ordered_json& fields) {
     Sink& s = sink();
     if (!enabled()) return;
@@ -55,7 +59,7 @@ void record(std::string_view kind, const nlohmann::ordered_json& fields) {
     // Invalid UTF-8 (from outside input) is replaced rather than throwing.
     const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     if (s.out) *s.out << text << '\n';
-    if (s.observer) s.observer(stamp, kind, text);
+    if (s.observer && s.machineScopes == 0) s.observer(stamp, kind, text);
 }
 
 }  // namespace engine::trace

@@ -30,4 +30,14 @@ void record(std::string_view kind, const nlohmann::ordered_json& fields);
 using RecordObserver = std::function<void(const Stamp& stamp, std::string_view kind, std::string_view line)>;
 void setObserver(RecordObserver observer);
 
+// While one lives, records still reach the trace file but not the observer: what the runner says
+// about the machine (its window, its GL driver) is not part of the run a replay repeats.
+class MachineRecords {
+public:
+    MachineRecords();
+    ~MachineRecords();
+    MachineRecords(const MachineRecords&) = delete;
+    MachineRecords& operator=(const MachineRecords&) = delete;
+};
+
 }  // namespace engine::trace
