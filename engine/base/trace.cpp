@@ -43,8 +43,12 @@ void setObserver(RecordObserver observer) {
     sink().observer = std::move(observer);
 }
 
-MachineRecords::MachineRecords() { ++sink().machineScopes; }
-MachineRecords::~MachineRecords() { --sink().machineScopes; }
+MachineRecords::MachineRecords() {
+    ++sink().machineScopes;
+}
+MachineRecords::~MachineRecords() {
+    --sink().machineScopes;
+}
 
 void record(std::string_view kind, const nlohmann::ordered_json& fields) {
     Sink& s = sink();

@@ -50,8 +50,9 @@ bool unpackAssets(const std::string& packedRoot, const std::filesystem::path& ta
         const size_t space = line.find(' ');
         uint64_t bytes = 0;
         const auto parsed = std::from_chars(line.data(), line.data() + std::min(space, line.size()), bytes);
-        const std::filesystem::path relative =
-            space == std::string::npos ? std::filesystem::path() : std::filesystem::path(line.substr(space + 1));
+        const std::filesystem::path relative = space == std::string::npos
+                                                   ? std::filesystem::path()
+                                                   : std::filesystem::path(line.substr(space + 1));
         if (parsed.ec != std::errc{} || parsed.ptr != line.data() + space || bytes > kMaxFileBytes ||
             !safeRelative(relative)) {
             error = "the packed assets' manifest is malformed at line " + std::to_string(number);
@@ -61,7 +62,8 @@ bool unpackAssets(const std::string& packedRoot, const std::filesystem::path& ta
         std::error_code ec;
         if (std::filesystem::file_size(out, ec) == bytes && !ec) continue;
         std::string content;
-        if (!readAll(packedRoot + relative.generic_string(), content, kMaxFileBytes) || content.size() != bytes) {
+        if (!readAll(packedRoot + relative.generic_string(), content, kMaxFileBytes) ||
+            content.size() != bytes) {
             error = "cannot read the packed asset " + relative.generic_string();
             return false;
         }

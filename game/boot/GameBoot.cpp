@@ -5,6 +5,9 @@
 #include "engine/platform/platform.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/resources.h"
+#include "game/core/Common.h"
+#include "game/core/GameRoot_Taye.h"
+#include "game/core/PlayerPrefsMgr.h"
 #include "game/core/Register.h"
 #include "game/play/Register.h"
 #include "game/props/Register.h"
@@ -47,6 +50,18 @@ bool bootGame(engine::Runtime& runtime, const std::filesystem::path& assetRoot,
     if (scene.loadScene("Scenes/Start")) return true;
     engine::log::error("the start scene cannot be loaded");
     return false;
+}
+
+void resetGame() {
+    PlayerPrefsMgr::Reset();
+    GameRoot_Taye::GameRoot.reset();
+    GameRoot_Taye::NowGameName.reset();
+    GameRoot_Taye::Unlocklevel = 0;
+    GameRoot_Taye::StartLevel = 0;
+    Common::isGame = false;
+    KxAds::reset();
+    KxGameAnalytics::reset();
+    KxSdk::reset();
 }
 
 }  // namespace game

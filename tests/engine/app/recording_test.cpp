@@ -56,7 +56,8 @@ TEST_F(RecordingFile, KeepsEverythingARunTookFromOutside) {
                     {InputEvent::Release, Vec2(0), {}},
                     {InputEvent::KeyDown, Vec2(0), "escape"}};
     frame.uuids = {"0123456789abcdef0123456789abcdef"};
-    frame.replies = {{3, {.ok = false, .status = 404, .body = std::string("\0\xff png", 6), .error = "HTTP 404"}}};
+    frame.replies = {
+        {3, {.ok = false, .status = 404, .body = std::string("\0\xff png", 6), .error = "HTTP 404"}}};
     frame.trace = {{"log", traceHash("{\"a\":1}")}, {"http", 0xffffffffffffffffull}};
     const auto file = write(headerLine(header) + "\n" + sectionLine("deployment", {{"analytics_url", "x"}}) +
                             "\n" + frameLine(frame) + "\n" + endLine("report", 5) + "\n");
@@ -119,18 +120,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"Empty", "", "is empty"},
         BadFile{"UnknownVersion", "{\"altrix_recording\": 2, \"seed\": 1}\n" + kEnd,
                 "has format version 2; this build reads version 1"},
-        BadFile{"NoEnd", kHeader + "{\"frame\": 1, \"dt\": 0.02}\n", "is truncated: it has no end after line 2"},
+        BadFile{"NoEnd", kHeader + "{\"frame\": 1, \"dt\": 0.02}\n",
+                "is truncated: it has no end after line 2"},
         BadFile{"CutMidLine", kHeader + "{\"frame\": 1, \"dt\"", "is truncated"},
         BadFile{"NotARecording", "{\"steps\": []}\n" + kEnd, "does not start as a recording"},
         BadFile{"LinesAfterTheEnd", kHeader + kEnd + "{\"frame\": 12}\n", "there are lines after its end"},
-        BadFile{"FramesOutOfOrder", kHeader + "{\"frame\": 3}\n{\"frame\": 2}\n" + kEnd, "frames are not in order"},
+        BadFile{"FramesOutOfOrder", kHeader + "{\"frame\": 3}\n{\"frame\": 2}\n" + kEnd,
+                "frames are not in order"},
         BadFile{"EndBeforeItsFrames", kHeader + "{\"frame\": 30}\n" + kEnd, "it ends before its last frame"},
-        BadFile{"UnknownEvent", kHeader + "{\"frame\": 1, \"events\": [[\"wiggle\"]]}\n" + kEnd, "unknown event"},
+        BadFile{"UnknownEvent", kHeader + "{\"frame\": 1, \"events\": [[\"wiggle\"]]}\n" + kEnd,
+                "unknown event"},
         BadFile{"NotFiniteDelta", kHeader + "{\"frame\": 1, \"dt\": 1e999}\n" + kEnd, "malformed at line 2"},
-        BadFile{"BadBody", kHeader + "{\"frame\": 1, \"http\": [[1, 200, \"\", \"zz\"]]}\n" + kEnd, "not hex"},
-        BadFile{"TooDeep", kHeader + "{\"frame\": 1, \"x\": " + std::string(200, '[') + std::string(200, ']') +
-                               "}\n" + kEnd,
-                "nested too deeply"}),
+        BadFile{"BadBody", kHeader + "{\"frame\": 1, \"http\": [[1, 200, \"\", \"zz\"]]}\n" + kEnd,
+                "not hex"},
+        BadFile{
+            "TooDeep",
+            kHeader + "{\"frame\": 1, \"x\": " + std::string(200, '[') + std::string(200, ']') + "}\n" + kEnd,
+            "nested too deeply"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecordingFile, ACrashedRunEndsItsRecordingAtTheFrameItDiedIn) {

@@ -47,13 +47,16 @@ TEST_F(AssetUnpack, GivesBackEveryPackedFileOfTheGame) {
         ++files;
     }
     EXPECT_GT(files, 100);
-    EXPECT_EQ(contentOf(dir / "out/Scenes/Start.json"), contentOf(ALTRIX_SOURCE_DIR "/assets/Scenes/Start.json"));
-    EXPECT_TRUE(std::filesystem::exists(dir / "out/GameLevels/Sky_Levels/Level150.json")) << "the generated pieces are packed";
+    EXPECT_EQ(contentOf(dir / "out/Scenes/Start.json"),
+              contentOf(ALTRIX_SOURCE_DIR "/assets/Scenes/Start.json"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "out/GameLevels/Sky_Levels/Level150.json"))
+        << "the generated pieces are packed";
 
     // A file left short by an interrupted copy is written again; whole ones are kept.
     std::ofstream(dir / "out/Scenes/Start.json", std::ios::trunc) << "{";
     ASSERT_TRUE(unpackAssets(packed.string() + "/", dir / "out", error)) << error;
-    EXPECT_EQ(contentOf(dir / "out/Scenes/Start.json"), contentOf(ALTRIX_SOURCE_DIR "/assets/Scenes/Start.json"));
+    EXPECT_EQ(contentOf(dir / "out/Scenes/Start.json"),
+              contentOf(ALTRIX_SOURCE_DIR "/assets/Scenes/Start.json"));
 }
 
 struct BadManifest {

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "engine/app/recording.h"
 #include "engine/app/run_replay.h"
 #include "engine/app/runtime.h"
+#include "engine/base/log.h"
 #include "game/boot/GameBoot.h"
 #include "sdk/core/KxDeploymentSettings.h"
 #include "tools/analytics-collector/collector_server.h"
@@ -38,17 +40,22 @@ protected:
         std::filesystem::create_directories(dir);
     }
     void TearDown() override {
+        game::resetGame();
         KxDeploymentSettings::reset();
+        engine::log::removeSink(errorSink_);
         std::filesystem::remove_all(dir);
     }
 
-    // Boots the game as the executable does on these options; null (failed) when it cannot.
+    // Boots the game as the executable does on these options, in a process that may have run
+    // another game before; null (failed) when it cannot.
     std::unique_ptr<engine::Runtime> boot(const engine::RunOptions& options) {
+        game::resetGame();
         std::string error;
         auto runtime = engine::Runtime::create(options, error);
         EXPECT_TRUE(runtime) << error;
-        if (runtime)
+        if (runtime) {
             EXPECT_TRUE(game::bootGame(*runtime, ALTRIX_SOURCE_DIR "/assets", ALTRIX_GENERATED_ASSET_ROOT));
+        }
         return runtime;
     }
 
@@ -70,7 +77,19 @@ protected:
         return options;
     }
 
+    // The error lines logged from now on.
+    std::vector<std::string>& errors() {
+        errorSink_ = engine::log::addSink([this](engine::LogLevel level, std::string_view text) {
+            if (level == engine::LogLevel::Error) errors_.emplace_back(text);
+        });
+        return errors_;
+    }
+
     std::filesystem::path dir;
+
+private:
+    int errorSink_ = 0;
+    std::vector<std::string> errors_;
 };
 
 class CommittedRecording : public Replay, public ::testing::WithParamInterface<const char*> {};
@@ -90,32 +109,32 @@ INSTANTIATE_TEST_SUITE_P(Replay, CommittedRecording,
                          });
 
 TEST_F(Replay, ATamperedRecordingIsCaughtAtTheFrameItChanged) {
-    // The pause recording with the pause button's click taken out: the run no longer pauses.
+    // The pause recording without its input from 3.9 s on (frame 234): the pause button is never
+    // pressed, so the pause panel the recording saw open at 4 s never opens.
     std::ifstream in(kRecordings / "pause-and-continue.altrec");
     std::ofstream out(dir / "tampered.altrec");
     std::string line;
-    int64_t changed = -1;
     for (int n = 0; std::getline(in, line); ++n) {
-        Json j = n == 0 ? Json() : Json::parse(line);
-        if (changed < 0 && j.is_object() && j.contains("events") && j["frame"].get<int64_t>() > 200) {
-            changed = j["frame"].get<int64_t>();
-            j.erase("events");
+        if (n > 0 && line.starts_with("{\"frame\"")) {
+            Json j = Json::parse(line);
+            if (j["frame"].get<int64_t>() >= 234) j.erase("events");
             line = j.dump();
         }
         out << line << '\n';
     }
     out.close();
-    ASSERT_GT(changed, 0);
 
-    engine::RunOptions options;
-    options.replay = (dir / "tampered.altrec").string();
-    auto runtime = boot(options);
-    ASSERT_TRUE(runtime);
-    EXPECT_EQ(runtime->run(), 1);
+    std::vector<std::string>& logged = errors();
+    EXPECT_EQ(replay(dir / "tampered.altrec"), 1);
+    ASSERT_FALSE(logged.empty());
+    EXPECT_NE(logged.back().find("the replay differs from its recording at frame 24"), std::string::npos)
+        << logged.back();
 }
 
 TEST_F(Replay, HandsBackTheServersRepliesWhenTheServerIsGone) {
-    tools::collector::AnalyticsCollector collector({.database = dir / "collector.db"});
+    tools::collector::CollectorOptions served;
+    served.database = dir / "collector.db";
+    tools::collector::AnalyticsCollector collector(served);
     std::string error;
     ASSERT_TRUE(collector.start("127.0.0.1", 0, error)) << error;
     engine::RunOptions options = recordedRun("served");
@@ -176,30 +195,37 @@ void pushKey(SDL_Keycode key) {
 TEST_F(WindowedReplay, AWindowedRunAndItsBugReportReplayHeadless) {
     engine::RunOptions options;
     options.dataDir = (dir / "windowed").string();
-    int frame = 0;
     {
         auto runtime = boot(options);
         ASSERT_TRUE(runtime);
         // The main screen opens after the 2 s loading bar; its tap starts the level.
+        int step = 0;
         const int code = runtime->run([&] {
             const double t = runtime->scene().time().unscaledTime;
-            ++frame;
-            if (t > 2.6 && frame % 40 == 0) pushClick(270, 550, SDL_MOUSEBUTTONDOWN);
-            if (t > 2.6 && frame % 40 == 2) pushClick(270, 550, SDL_MOUSEBUTTONUP);
-            if (t > 3.4 && frame % 40 == 20) pushKey(SDLK_F9);
-            return t > 4.0;
+            if (step == 0 && t > 2.6)
+                pushClick(270, 550, SDL_MOUSEBUTTONDOWN), ++step;
+            else if (step == 1)
+                pushClick(270, 550, SDL_MOUSEBUTTONUP), ++step;
+            else if (step == 2 && t > 3.2)
+                pushKey(SDLK_F9), ++step;
+            return t > 3.8;
         });
         if (code != 0) GTEST_SKIP() << "no OpenGL context on SDL's offscreen driver";
     }
     const auto runs = dir / "windowed" / "runs";
-    ASSERT_TRUE(std::filesystem::exists(runs / "last.altrec"));
+    std::string error;
+    const auto whole = engine::Recording::load(runs / "last.altrec", error);
+    ASSERT_TRUE(whole) << error;
+    EXPECT_TRUE(std::ranges::any_of(whole->frames, [](const auto& f) { return !f.events.empty(); }))
+        << "the tap was recorded";
+    EXPECT_TRUE(std::ranges::any_of(whole->frames, [](const auto& f) { return f.dt.has_value(); }))
+        << "the windowed frame deltas were recorded";
     EXPECT_EQ(replay(runs / "last.altrec"), 0) << "the whole windowed run";
 
     const auto reports = dir / "windowed" / "bug-reports";
     ASSERT_TRUE(std::filesystem::exists(reports)) << "F9 wrote a bug report";
     const auto report = std::filesystem::directory_iterator(reports)->path();
     EXPECT_TRUE(std::filesystem::exists(report / "log.txt"));
-    std::string error;
     const auto recording = engine::Recording::load(report / "run.altrec", error);
     ASSERT_TRUE(recording) << error;
     EXPECT_EQ(recording->endReason, "report");
