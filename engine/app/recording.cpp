@@ -1,5 +1,7 @@
 #include "engine/app/recording.h"
 
+#include "engine/base/json_input.h"
+
 #include <cmath>
 #include <fstream>
 
@@ -11,6 +13,8 @@ using Json = nlohmann::ordered_json;
 // Limits on what a recording file may hold: it comes from outside (a player's bug report).
 constexpr std::uintmax_t kMaxFileBytes = 512u << 20;
 constexpr int kMaxDepth = 6;
+// A frame's HTTP replies are kept in hex, and a reply is capped at 8 MiB.
+constexpr std::size_t kMaxLineBytes = std::size_t{64} << 20;
 
 constexpr const char* kEventNames[] = {"press", "move", "release", "keydown", "keyup"};
 
@@ -202,17 +206,11 @@ RecordedFrame readFrame(const Json& j, int64_t previous) {
 
 // Parses one line, refusing nesting deeper than any line of a recording has.
 Json parseLine(const std::string& line) {
-    bool tooDeep = false;
-    Json j = Json::parse(
-        line,
-        [&tooDeep](int depth, Json::parse_event_t, Json&) {
-            tooDeep = tooDeep || depth > kMaxDepth;
-            return !tooDeep;
-        },
-        false);
-    if (tooDeep) throw Malformed{"it is nested too deeply"};
-    if (j.is_discarded() || !j.is_object()) throw Malformed{"it is not a JSON object"};
-    return j;
+    std::string why;
+    auto j = parseJson(line, why, {.maxBytes = kMaxLineBytes, .maxDepth = kMaxDepth});
+    if (!j) throw Malformed{why};
+    if (!j->is_object()) throw Malformed{"it is not a JSON object"};
+    return std::move(*j);
 }
 
 }  // namespace

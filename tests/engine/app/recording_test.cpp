@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{
             "TooDeep",
             kHeader + "{\"frame\": 1, \"x\": " + std::string(200, '[') + std::string(200, ']') + "}\n" + kEnd,
-            "nested too deeply"}),
+            "nest"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecordingFile, ACrashedRunEndsItsRecordingAtTheFrameItDiedIn) {
