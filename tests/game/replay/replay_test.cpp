@@ -11,7 +11,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -92,18 +95,41 @@ private:
     std::vector<std::string> errors_;
 };
 
-class CommittedRecording : public Replay, public ::testing::WithParamInterface<const char*> {};
+// Each recording and what its run must show, so that recording it again cannot lose the story.
+struct Committed {
+    const char* name;
+    std::vector<std::string> shows;
+};
+
+class CommittedRecording : public Replay, public ::testing::WithParamInterface<Committed> {};
 
 TEST_P(CommittedRecording, RepeatsItsTraceRecordForRecord) {
-    EXPECT_EQ(replay(kRecordings / (std::string(GetParam()) + ".altrec")), 0)
-        << "the game no longer plays this recording as it did; when its gameplay changed on purpose, "
-           "record the runs again with scripts/record-replays.sh";
+    engine::RunOptions options;
+    options.replay = (kRecordings / (std::string(GetParam().name) + ".altrec")).string();
+    options.trace = (dir / "replay.jsonl").string();
+    {
+        auto runtime = boot(options);
+        ASSERT_TRUE(runtime);
+        EXPECT_EQ(runtime->run(), 0)
+            << "the game no longer plays this recording as it did; when its gameplay changed on purpose, "
+               "record the runs again with scripts/record-replays.sh";
+    }
+    std::ifstream in(options.trace);
+    const std::string trace{std::istreambuf_iterator<char>(in), {}};
+    for (const std::string& record : GetParam().shows)
+        EXPECT_NE(trace.find(record), std::string::npos) << "the run no longer shows " << record;
 }
 
 INSTANTIATE_TEST_SUITE_P(Replay, CommittedRecording,
-                         ::testing::Values("won-sky-level", "lost-with-revive", "pause-and-continue"),
+                         ::testing::Values(Committed{"won-sky-level", {R"("name":"gameWin")"}},
+                                           Committed{"lost-with-revive",
+                                                     {R"("action":"open","name":"GameOverUIPanel")",
+                                                      R"("key":"Hp","value":5)"}},
+                                           Committed{"pause-and-continue",
+                                                     {R"("action":"open","name":"PauseUIPanel")",
+                                                      R"("action":"close","name":"PauseUIPanel")"}}),
                          [](const auto& info) {
-                             std::string name = info.param;
+                             std::string name = info.param.name;
                              std::erase(name, '-');
                              return name;
                          });
