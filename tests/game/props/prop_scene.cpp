@@ -19,9 +19,6 @@
 #include "game/ui/RegisterUi.h"
 #include "tests/engine/audio/test_wav.h"
 
-// The render components' registration is moving between engine and engine::render; either serves.
-namespace engine::render {}
-
 namespace game::test {
 namespace {
 
