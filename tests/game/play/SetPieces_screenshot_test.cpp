@@ -7,6 +7,7 @@
 
 #include "engine/app/screenshot.h"
 #include "engine/render/animator.h"
+#include "engine/render/render_system.h"
 #include "game/core/EventName.h"
 #include "game/props/AircraftCarrier.h"
 #include "game/props/Mecha.h"
@@ -20,6 +21,10 @@ namespace {
 
 class SetPieceShots : public SkyCourse {
 protected:
+    void SetUp() override {
+        SkyCourse::SetUp();
+        scene->addService<engine::render::RenderSystem>(*scene);  // it plays the mecha's clips
+    }
     // The frame after next, seen from `eye` toward `target` through the game's own camera.
     engine::ScreenshotResult shoot(const std::string& moment, Vec3 eye, Vec3 target) {
         game::Common::isGame = false;  // the camera rig stays where the shot puts it
@@ -74,7 +79,9 @@ TEST_F(SetPieceShots, TheMechaAttacksATrapAheadOfTheBall) {
     const Vec3 eye = floor - start.forward() * 16.0f + Vec3{0, 6, 0} + start.right() * 5.0f;
 
     EventMgr::Instance().Emit(EventName::MoveAttack_Dao, engine::NodeRef(trap));
-    seconds(AnimEvent::kJump + AnimEvent::kWindUp + 0.35f);
+    // The blade raised over the mecha's head, the top of the attack clip's wind-up.
+    engine::render::Animator& clip = *mecha.animator;
+    for (int i = 0; i < 180 && !(clip.currentState() == "Attack" && clip.stateTime() >= 0.4f); ++i) frame();
     auto windUp = shoot("mecha_blade_windup", eye, floor + Vec3{0, 5, 0});
     EXPECT_TAKEN(windUp);
     // Just after the blow of the attack clip.
