@@ -98,3 +98,30 @@ TEST_F(SetPieceShots, TheMechaAttacksATrapAheadOfTheBall) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each animated sky skin as the player sees it behind the ball, its shell open and its flame lit
+// by the ball's own speed: setpiece_skin<i>_flight.png.
+TEST_F(SetPieceShots, TheAnimatedSkinsReadAtPlayDistance) {
+    for (const int skin : {1, 2, 3}) {
+        SCOPED_TRACE(skin);
+        TearDown();
+        SetUp();
+        game::PlayerPrefsMgr::Instance().NowPlayerBallSkin = skin;
+        build(1);
+        // Fast along the course: the ball itself lights the flame on every physics step.
+        const Vec3 ahead = controller->_startObj->forward();
+        EventMgr::Instance().Emit(EventName::Ball_Anim, std::string(EventName::Open_Ball_Anim));
+        for (int i = 0; i < 12; ++i) {
+            body().setVelocity(ahead * 8.0f);
+            frame();
+        }
+        const Vec3 at = controller->_playerBall->position();
+        auto shot =
+            shoot("skin" + std::to_string(skin) + "_flight", at - ahead * 3.5f + Vec3{0, 1.3f, 0}, at);
+        EXPECT_TAKEN(shot);
+    }
+}
+
+}  // namespace
