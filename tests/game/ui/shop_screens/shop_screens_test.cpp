@@ -6,6 +6,7 @@
 
 #include "engine/scene/registry.h"
 #include "game/play/Register.h"
+#include "game/props/Register.h"
 #include "game/ui/TurntableUIPanel.h"
 #include "tests/game/ui/screen_shot.h"
 #include "tests/game/ui/ui_flow.h"
@@ -30,6 +31,7 @@ protected:
         const auto pieces = std::filesystem::path(ALTRIX_SOURCE_DIR) / "tests/game/play/pieces/GameLevels";
         std::filesystem::copy(pieces, assets / "GameLevels", std::filesystem::copy_options::recursive);
         game::registerPlayComponents(engine::ComponentRegistry::shared());
+        game::registerPropComponents(engine::ComponentRegistry::shared());
     }
     bool shoot(const std::string& name) { return shootScreen(scene(), name); }
 };

@@ -13,6 +13,7 @@
 #include "game/core/GameRoot_Taye.h"
 #include "game/play/Game_Scene.h"
 #include "game/play/Register.h"
+#include "game/props/Register.h"
 #include "tests/game/ui/ui_flow.h"
 
 using namespace uitest;
@@ -30,6 +31,7 @@ protected:
         const auto pieces = std::filesystem::path(ALTRIX_SOURCE_DIR) / "tests/game/play/pieces/GameLevels";
         std::filesystem::copy(pieces, assets / "GameLevels", std::filesystem::copy_options::recursive);
         game::registerPlayComponents(engine::ComponentRegistry::shared());
+        game::registerPropComponents(engine::ComponentRegistry::shared());
     }
     game::Game_Scene& course() { return *game::GameRoot_Taye::GameRoot->getComponent<game::Game_Scene>(); }
     bool skyShows(const std::string& path) {
