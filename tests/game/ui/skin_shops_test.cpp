@@ -23,9 +23,10 @@ struct Shop {
     const char* event;   // the preview event
     const char* closeValue;
     int count;
+    bool backClicks;
 };
-const Shop kBallShop{"PlayerSkin_But/But", "updateBall", "value_CloseBall", 4};
-const Shop kSkyShop{"SkyBoxSkin_But/But", "updateSkyBox", "value_CloseSky", 3};
+const Shop kBallShop{"PlayerSkin_But/But", "updateBall", "value_CloseBall", 4, true};
+const Shop kSkyShop{"SkyBoxSkin_But/But", "updateSkyBox", "value_CloseSky", 3, false};
 
 class SkinShops : public UiFlow {
 protected:
@@ -89,6 +90,8 @@ TEST_P(EachShop, BackReturnsThePreviewToTheWornSkinAndEndsIt) {
     const auto events = recordsOf(trace, "event", "name", shop.event);
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back()["arg"], shop.closeValue);
+    // The main screen's button and the two arrows click; only the ball shop's back button does.
+    EXPECT_EQ(recordsOf(trace, "sound", "clip", "uiClick").size(), shop.backClicks ? 4u : 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(SkinShops, EachShop, ::testing::Values(kBallShop, kSkyShop),
