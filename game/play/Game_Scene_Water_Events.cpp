@@ -19,6 +19,7 @@
 #include "game/play/Game_Scene_Water.h"
 #include "game/play/Player_Ball.h"
 #include "game/play/SkyBoxMood.h"
+#include "game/play/WaterSurface.h"
 
 namespace game {
 
@@ -201,8 +202,10 @@ void Game_Scene_Water::updateSkyBox(const std::string&, const engine::Value& uda
                                " is not in the water sky-box catalogue");
             return;
         }
+        const std::string& sky = skies[static_cast<size_t>(*index)];
         auto* lens = _camera ? _camera->getComponent<engine::render::Camera>() : nullptr;
-        if (lens) ShowSkyBox(*lens, node(), skies[static_cast<size_t>(*index)]);
+        if (lens) ShowSkyBox(*lens, node(), sky);
+        for (WaterSurface* sea : node().getComponentsInChildren<WaterSurface>()) sea->showMood(sky);
     }
 }
 

@@ -6,7 +6,10 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/scene_camera.h"
+#include "engine/scene/json_asset.h"
 #include "engine/scene/node.h"
+#include "engine/scene/registry.h"
+#include "engine/scene/resources.h"
 #include "engine/scene/scene.h"
 
 namespace game {
@@ -87,6 +90,19 @@ void WaterSurface::onCreate() {
             g.indices.insert(g.indices.end(), {i, i + s, i + 1, i + 1, i + s, i + s + 1});
         }
     rebuild(Vec2{0}, 0);
+}
+
+void WaterSurface::showMood(const std::string& skyBoxPath) {
+    const auto sky = scene().resources().load<engine::JsonAsset>(skyBoxPath);
+    if (!sky || !sky->json.contains("sea")) return;
+    const auto& sea = sky->json["sea"];
+    if (const auto colour = engine::fields::toColor(sea.value("colour", engine::Json())))
+        node().getComponent<engine::render::MeshRenderer>()->material.colour = *colour;
+    engine::Node* parent = node().parent();
+    engine::Node* seabed = parent ? parent->find("Seabed") : nullptr;
+    auto* deep = seabed ? seabed->getComponent<engine::render::MeshRenderer>() : nullptr;
+    if (const auto colour = engine::fields::toColor(sea.value("deep", engine::Json())); colour && deep)
+        deep->material.colour = *colour;
 }
 
 void WaterSurface::onLateUpdate() {

@@ -27,8 +27,12 @@ protected:
     int storedInt(const std::string& key) {
         return scene().service<engine::StoredSettings>()->store().getInt(key, -1);
     }
-    // What "Game_Scene" stands for: the course roots are plain stand-ins in these runs.
-    bool courseRoot(const char* name) { return find(name) != nullptr; }
+    // A course root that runs: its level controller has built its piece.
+    bool courseRoot(const char* name) {
+        engine::Node* root = find(name);
+        engine::Node* pieces = root ? root->find("LevelRoot") : nullptr;
+        return pieces && pieces->childCount() > 0;
+    }
 };
 
 struct AnswerCase {
