@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
         std::cerr << "altrix: the game cannot start\n";
         return 3;
     }
+    if (!options.replay.empty()) return runtime->run();
     if (validateLevels)
         return game::bot::validateLevels(*runtime, std::cout, course.value_or(game::bot::Course::Sky));
     if (autoplay > 0) {
