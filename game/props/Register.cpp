@@ -8,6 +8,7 @@
 #include "game/props/Mecha.h"
 #include "game/props/Pickups.h"
 #include "game/props/RollingProps.h"
+#include "game/props/Shark.h"
 #include "game/props/SwingFrame.h"
 #include "game/props/TimedHazards.h"
 
@@ -52,6 +53,7 @@ void registerPropComponents(engine::ComponentRegistry& registry) {
     registry.add<BallConversion>("BallConversion")
         .field("ballType", &BallConversion::ballType)
         .field("speed", &BallConversion::speed);
+    registry.add<Shark>("Shark").field("scope", &Shark::scope);
     registry.add<TestEvent>("TestEvent");
     registry.add<TextDie>("TextDie");
 
