@@ -88,18 +88,18 @@ void AddCoinUIPanel::GoldTween() {
 void AddCoinUIPanel::Back_But() {
     PlayClick();
     if (UIPanel == "MainUIPanel") {
-        OpenUIPanel("MainUIPanel");
+        HandOver("MainUIPanel");
     } else if (UIPanel == "GameOverUIPanel_Win" || UIPanel == "GameOverUIPanel_Lose") {
-        if (auto* result = OpenUIPanelAs<GameOverUIPanel>("GameOverUIPanel"))
+        if (auto* result = HandOverTo<GameOverUIPanel>("GameOverUIPanel"))
             result->StartInFo(UIPanel == "GameOverUIPanel_Win");
     } else if (UIPanel == "BallSkinUIPanel" || UIPanel == "SkyBoxSkinUIPanel") {
-        engine::Node* shop = OpenUIPanel("ShopSkinUIPanel", UIPanel.c_str());
+        engine::Node* shop = HandOver("ShopSkinUIPanel", UIPanel.c_str());
         if (auto* link = shop ? dynamic_cast<SkinShopLink*>(shop->getComponent(UIPanel)) : nullptr)
             link->UpdateInFo(index_);
     } else {
         engine::log::error("AddCoinUIPanel: no screen to return to for \"" + UIPanel + "\"");
+        Close();
     }
-    Close();
 }
 
 }  // namespace game

@@ -203,8 +203,7 @@ void GameOverUIPanel::Payout() {
         profile.GamePass_Water = NextLevel(profile.GamePass_Water);
         EventMgr::Instance().Emit(EventName::gameRestarte);
     }
-    Close();
-    OpenUIPanel("MainUIPanel");
+    HandOver(*this, "MainUIPanel");
     EventMgr::Instance().Emit(EventName::WinRotate);
     timeNum = 0;
 }
@@ -222,13 +221,14 @@ void GameOverUIPanel::Resurgence() {
             if (!panel) return;
             ShowToast("AcquiResuccess");
             PlayBgMusic();
-            if (engine::Node* hud = OpenUIPanel("GameUIPanel")) hud->setName("GameUIPanel");
+            engine::Node* hud = HandOver(*panel, "GameUIPanel");
+            if (!hud) return;
+            hud->setName("GameUIPanel");
             PlayClick();
             PlayerPrefsMgr& profile = PlayerPrefsMgr::Instance();
             if (GameRoot_Taye::Is(GameName::Altrix)) profile.Hp = 5;
             if (GameRoot_Taye::Is(GameName::Marivo)) profile.Hp_water = 5;
             profile.SaveGame_Data();
-            panel->Close();
             EventMgr::Instance().Emit(EventName::ballDie);
         },
         [self](const std::string&) {
@@ -240,17 +240,16 @@ void GameOverUIPanel::Resurgence() {
 
 void GameOverUIPanel::Restart_But() {
     PlayClick();
-    Close();
-    OpenUIPanel("MainUIPanel");
+    if (!HandOver(*this, "MainUIPanel")) return;
     if (GameRoot_Taye::Is(GameName::Altrix) || GameRoot_Taye::Is(GameName::Marivo))
         EventMgr::Instance().Emit(EventName::gameRestarte);
 }
 
 void GameOverUIPanel::AddMoney() {
     PlayClick();
-    if (auto* grant = OpenUIPanelAs<AddCoinUIPanel>("AddCoinUIPanel"))
-        grant->StartInfo(IsWin ? "GameOverUIPanel_Win" : "GameOverUIPanel_Lose", 1);
-    Close();
+    engine::Node* grant = HandOver(*this, "AddCoinUIPanel");
+    if (auto* coins = grant ? grant->getComponent<AddCoinUIPanel>() : nullptr)
+        coins->StartInfo(IsWin ? "GameOverUIPanel_Win" : "GameOverUIPanel_Lose", 1);
 }
 
 }  // namespace game

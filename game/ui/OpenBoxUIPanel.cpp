@@ -273,8 +273,7 @@ void OpenBoxUIPanel::WatchVedioCB() {
 
 void OpenBoxUIPanel::Close_But() {
     PlayClick();
-    if (auto* result = OpenUIPanelAs<GameOverUIPanel>("GameOverUIPanel")) result->StartInFo(true);
-    UIPanelBase::Close();
+    if (auto* result = HandOverTo<GameOverUIPanel>("GameOverUIPanel")) result->StartInFo(true);
 }
 
 }  // namespace game
