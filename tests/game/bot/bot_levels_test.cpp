@@ -147,9 +147,9 @@ TEST(PieceMetadata, MembersOfTheWrongTypeReadAsAbsent) {
     engine::Node* piece = scene.instantiate("GameLevels/Sky_Levels/Level1");
     ASSERT_NE(piece, nullptr);
 
-    const GuidePath guide = GuidePath::ofPiece(scene, *piece, 1);
+    const GuidePath guide = GuidePath::ofPiece(scene, *piece, "GameLevels/Sky_Levels/Level1");
     EXPECT_EQ(guide.points().size(), 2u);
-    EXPECT_NO_THROW((void)HazardWatch::ofPiece(scene, *piece, 1));
+    EXPECT_NO_THROW((void)HazardWatch::ofPiece(scene, *piece, "GameLevels/Sky_Levels/Level1"));
     std::filesystem::remove_all(root);
 }
 
