@@ -12,7 +12,6 @@
 #include "game/core/LoadMgr.h"
 #include "game/core/PlayerPrefsMgr.h"
 #include "game/ui/AddCoinUIPanel.h"
-#include "game/ui/SdkWidgets.h"
 #include "sdk/ads/KxAdManager.h"
 #include "sdk/core/KxUtils.h"
 
@@ -28,8 +27,8 @@ constexpr size_t kLevelJumpDown = 11;
 void MainUIPanel::onCreate() {
     scene().resources().releaseUnused();
     const engine::NodeRef uiRoot(scene().find("UIPanel"));
-    SdkWidgets::showMoreGamesWidget(KxAdParame(uiRoot, 100, 500, -1, -1, 0.8f));
-    SdkWidgets::showPrivacyWidget(KxAdParame(uiRoot, -1, -1, 0, 500));
+    KxUtils::showMoreGamesWidget(KxAdParame(uiRoot, 100, 500, -1, -1, 0.8f));
+    KxUtils::showPrivacyWidget(KxAdParame(uiRoot, -1, -1, 0, 500));
     if (KxAdManager* ads = AdManager()) ads->showBannerAd(KxAdLocation::Home);
 
     PlayerPrefsMgr& profile = PlayerPrefsMgr::Instance();
@@ -221,8 +220,8 @@ void MainUIPanel::ssss() {
 }
 
 void MainUIPanel::onDestroy() {
-    SdkWidgets::hidePrivacyWidget();
-    SdkWidgets::hideMoreGamesWidget();
+    KxUtils::hidePrivacyWidget();
+    KxUtils::hideMoreGamesWidget();
     UIPanelBase::onDestroy();
 }
 

@@ -244,6 +244,7 @@ void KxUtils::reset() {
     serverInitEvents.clear();
     privacyPanel.reset();
     privacyPanelCloseEvents.clear();
+    resetWidgetTemplates();
     adManagerHooks_ = {};
     configDocumentFile_.clear();
 }
