@@ -9,7 +9,7 @@
 //
 // Every request body is one form field "data" holding a JSON object; anything else is answered
 // {"code": 400, ...} with HTTP status 400. Every request is stored, and printed through the
-// printer when one is given.
+// printer when one is given. A fault makes the collector misbehave on purpose, for fault tests.
 //
 // With a privacy-images folder it also serves the privacy agreement's page images as the image
 // server does: GET /file/privacy/kyx/privacyImg/<name>.png (the build draws them into
@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -39,6 +40,14 @@ struct CollectorOptions {
     std::filesystem::path privacyImages = {};
 };
 
+// The next `count` requests, whatever their endpoint, are answered with this status and body
+// (stored as answered).
+struct CollectorFault {
+    int count = 0;
+    int status = 500;
+    std::string body;
+};
+
 class AnalyticsCollector {
 public:
     explicit AnalyticsCollector(CollectorOptions options);
@@ -55,6 +64,7 @@ public:
     std::string baseUrl() const;
 
     void setRejectAdBatches(bool reject) { rejectAdBatches_ = reject; }
+    void injectFault(CollectorFault fault);
     std::vector<CollectedRequest> requests() {
         return store_ ? store_->requests() : std::vector<CollectedRequest>{};
     }
@@ -62,6 +72,7 @@ public:
 private:
     void route(const std::string& path,
                const std::function<nlohmann::ordered_json(const nlohmann::json&)>& answer);
+    std::optional<CollectorFault> takeFault();
     nlohmann::ordered_json login(const nlohmann::json& data);
     nlohmann::ordered_json adBatch(const nlohmann::json& data);
 
@@ -69,6 +80,8 @@ private:
     std::optional<nlohmann::ordered_json> appData_;
     std::unique_ptr<CollectorStore> store_;
     std::atomic<bool> rejectAdBatches_;
+    std::mutex faultMutex_;
+    CollectorFault fault_;
     httplib::Server server_;
     std::thread thread_;
     std::string host_;
