@@ -51,7 +51,7 @@ void showWidget(const WidgetKind& kind, const std::optional<KxAdParame>& adParam
     }
     if (live) live->destroy();
     live = engine::NodeRef(widget);
-    engine::trace::record("panel", {{"action", "open"}, {"name", widget->name()}});
+    engine::trace::record("widget", {{"action", "show"}, {"name", widget->name()}});
     KxUtils::setNodeTransform(*widget, *adParame);
 }
 
@@ -159,7 +159,7 @@ void KxUtils::showPrivacyPanel(bool isPrivacyWidgetClick) {
     panel->setParent(parent, false);
     panel->setLocalScale({1, 1, 1});
     panel->setLocalPosition({0, 0, 0});
-    engine::trace::record("panel", {{"action", "open"}, {"name", panel->name()}});
+    engine::trace::record("panel", {{"action", "open"}, {"name", "PrivacyPanel"}});
 }
 
 void KxUtils::registerPrivacyPanelCloseEvent(std::function<void()> action) {

@@ -17,9 +17,9 @@ void bindClick(Widget& widget) {
     }
 }
 
-// Widgets come and go like panels in the trace, whoever removes them.
+// The trace sees widgets come and go, whoever removes them.
 void recordClose(const engine::Component& widget) {
-    engine::trace::record("panel", {{"action", "close"}, {"name", widget.node().name()}});
+    engine::trace::record("widget", {{"action", "hide"}, {"name", widget.node().name()}});
 }
 
 }  // namespace

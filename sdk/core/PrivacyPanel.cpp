@@ -119,7 +119,7 @@ void PrivacyPanel::onStart() {
 }
 
 void PrivacyPanel::onDestroy() {
-    engine::trace::record("panel", {{"action", "close"}, {"name", node().name()}});
+    engine::trace::record("panel", {{"action", "close"}, {"name", "PrivacyPanel"}});
 }
 
 void PrivacyPanel::showContentPanel() {
