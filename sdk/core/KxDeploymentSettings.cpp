@@ -105,7 +105,8 @@ void warnWhenOthersCanRead(const std::filesystem::path& file) {
 
 }  // namespace
 
-void KxDeploymentSettings::load(const std::filesystem::path& dataFolder) {
+void KxDeploymentSettings::load(const std::filesystem::path& dataFolder,
+                                const std::optional<std::string>& recordedAnalyticsUrl) {
     analyticsBaseUrl_ = DefaultAnalyticsUrl;
     aesSettings_ = {};
     const std::filesystem::path file = dataFolder.empty() ? std::filesystem::path() : dataFolder / FileName;
@@ -125,6 +126,10 @@ void KxDeploymentSettings::load(const std::filesystem::path& dataFolder) {
         }
     };
     applyUrl(analyticsUrl, "分析服务器", analyticsBaseUrl_);
+    if (recordedAnalyticsUrl) {
+        if (auto url = checkedBaseUrl(*recordedAnalyticsUrl, "recording", "分析服务器"))
+            analyticsBaseUrl_ = *url;
+    }
     privacyImageBaseUrl_ = DefaultPrivacyImageUrl;
     companySubject_ = DefaultCompanySubject;
     companyContact_ = DefaultCompanyContact;
