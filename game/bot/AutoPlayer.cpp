@@ -117,14 +117,12 @@ void AutoPlayer::feed(engine::Input& input, const engine::Scene&) {
 }
 
 void AutoPlayer::waitMain(engine::Input& input) {
-    // One-time prompts over the main screen: the button that keeps the player on the sky course
-    // (and the one that agrees to the privacy agreement).
+    // One-time prompts over the main screen: the button that keeps the player on the sky course.
     struct Prompt {
         const char* panel;
         const char* button;  // empty: the prompt's only button
     };
-    for (const Prompt& prompt : {Prompt{"PrivacyPanel", "MainPanel/BtnOK"}, Prompt{"UnlockUIPanel", "NO"},
-                                 Prompt{"TipsMaxPassUIPanel", "BG/Back_But"},
+    for (const Prompt& prompt : {Prompt{"UnlockUIPanel", "NO"}, Prompt{"TipsMaxPassUIPanel", "BG/Back_But"},
                                  Prompt{"PatternUIPanel", "Brack"}, Prompt{"TipsUIPanel", ""}})
         if (engine::Node* p = panel(prompt.panel)) {
             engine::Node* button = *prompt.button ? p->find(prompt.button) : nullptr;

@@ -22,7 +22,6 @@
 #include "game/ui/RegisterUi.h"
 #include "sdk/ads/KxAds.h"
 #include "sdk/analytics/KxGameAnalytics.h"
-#include "sdk/core/KxConstant.h"
 #include "sdk/core/KxSdk.h"
 
 namespace uitest {
@@ -89,10 +88,7 @@ void UiFlow::boot(const std::vector<std::string>& sets, bool packagedAdverts) {
     options.dataDir = (dir / "data").string();
     tracePath_ = dir / ("trace" + std::to_string(runs_++) + ".jsonl");
     options.trace = tracePath_.string();
-    // The screens under test lie below the privacy agreement until it is agreed to; the privacy
-    // tests ask for it with a set of their own, which comes later and wins.
-    options.sets = {std::string(KxConstant::ST_KEY_PRIVACY_PANEL) + "=1"};
-    options.sets.insert(options.sets.end(), sets.begin(), sets.end());
+    options.sets = sets;
     options.epochMs = 1'800'000'000'000;
     std::string error;
     runtime_ = engine::Runtime::create(options, error);
