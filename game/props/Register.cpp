@@ -8,6 +8,7 @@
 #include "game/props/Mecha.h"
 #include "game/props/Pickups.h"
 #include "game/props/RollingProps.h"
+#include "game/props/Shark.h"
 #include "game/props/TimedHazards.h"
 
 namespace game {
@@ -50,6 +51,7 @@ void registerPropComponents(engine::ComponentRegistry& registry) {
     registry.add<BallConversion>("BallConversion")
         .field("ballType", &BallConversion::ballType)
         .field("speed", &BallConversion::speed);
+    registry.add<Shark>("Shark").field("scope", &Shark::scope);
     registry.add<TestEvent>("TestEvent");
     registry.add<TextDie>("TextDie");
 
