@@ -9,6 +9,7 @@
 #include "tools/levelgen/course_plan.h"
 #include "tools/levelgen/hazard_slots.h"
 #include "tools/levelgen/markers.h"
+#include "tools/levelgen/mover_slots.h"
 #include "tools/levelgen/piece_parts.h"
 #include "tools/levelgen/ring_layout.h"
 
@@ -49,6 +50,7 @@ Json buildPiece(const Definitions& defs, PiecePlan plan, const StartPose& pose, 
     // Hazards draw from a stream of their own, so that tuning them leaves the courses as they are.
     engine::Random hazardRng = pieceRandom(defs, plan.number, 1);
     const Centreline line(gate, kOpeningStraight, kClosingStraight);
+    plan.firstModule = introducedModule(defs.movers, plan);
     planSections(defs, plan, line.baseLength(), rng);
     const std::vector<PathSample> samples = line.sample(plan, gate.position.y, kSampleSpacing);
 
@@ -62,6 +64,11 @@ Json buildPiece(const Definitions& defs, PiecePlan plan, const StartPose& pose, 
     Json modules = Json::array();
     for (const auto& s : plan.sections) modules.push_back(s.kind);
     HazardLayout hazards = buildHazardSlots(defs, plan, samples, hazardRng);
+    engine::Random moverRng = pieceRandom(defs, plan.number, 2);
+    MoverLayout movers = buildMovers(defs, plan, samples, pose.yaw, hazards.zones, moverRng);
+    // Coins and checkpoints keep clear of the movers' stretches as of the hazards'.
+    std::vector<HazardZone> occupied = hazards.zones;
+    occupied.insert(occupied.end(), movers.zones.begin(), movers.zones.end());
     piece["meta"] = Json{{"guide", guidePath(samples, gate)},
                          {"nextGate", vec(gate.position)},
                          {"nextGateYaw", gate.yaw},
@@ -71,14 +78,18 @@ Json buildPiece(const Definitions& defs, PiecePlan plan, const StartPose& pose, 
                          {"breather", plan.breather},
                          {"laneWidth", plan.laneWidth},
                          {"modules", modules},
-                         {"hazards", zonesMeta(hazards.zones)}};
+                         {"hazards", zonesMeta(hazards.zones)},
+                         {"movers", movers.meta}};
 
     addChild(piece, buildGate(defs.palette));
     addChild(piece, buildCourse(plan, samples, defs.palette));
     addChild(piece, buildTriggers(plan, samples));
-    addChild(piece, buildCheckpoints(plan, samples, hazards.zones));
-    addChild(piece, buildPickups(plan, samples, hazards.zones));
+    Json checkpoints = buildCheckpoints(plan, samples, occupied);
+    for (Json& spot : movers.checkpoints) addChild(checkpoints, std::move(spot));
+    addChild(piece, std::move(checkpoints));
+    addChild(piece, buildPickups(plan, samples, occupied));
     addChild(piece, std::move(hazards.slots));
+    addChild(piece, std::move(movers.node));
     addChild(piece, buildMarkers(plan, samples));
     addChild(piece, buildDecor(samples, defs.palette, rng));
     return piece;
