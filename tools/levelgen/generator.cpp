@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "engine/base/random.h"
 #include "tools/levelgen/centreline.h"
@@ -85,7 +86,25 @@ Json buildPiece(const Definitions& defs, PiecePlan plan, const StartPose& pose, 
     addChild(piece, buildCourse(plan, samples, defs.palette));
     addChild(piece, buildTriggers(plan, samples));
     Json checkpoints = buildCheckpoints(plan, samples, occupied);
-    for (Json& spot : movers.checkpoints) addChild(checkpoints, std::move(spot));
+    for (Json& spot : movers.checkpoints) {
+        // At most three checkpoints a piece: one past a saucer stands in for the nearest other.
+        Json& spots = checkpoints["children"];
+        const auto distance = [&spot](const Json& other) {
+            float sum = 0;
+            for (std::size_t axis = 0; axis < 3; ++axis) {
+                const float d = other["position"][axis].get<float>() - spot["position"][axis].get<float>();
+                sum += d * d;
+            }
+            return sum;
+        };
+        std::optional<std::size_t> nearest;
+        for (std::size_t i = 0; i < spots.size(); ++i)
+            if (spots[i]["name"].get<std::string>().rfind("Spot", 0) == 0 &&
+                (!nearest || distance(spots[i]) < distance(spots[*nearest])))
+                nearest = i;
+        if (spots.size() >= 3 && nearest) spots.erase(*nearest);
+        addChild(checkpoints, std::move(spot));
+    }
     addChild(piece, std::move(checkpoints));
     addChild(piece, buildPickups(plan, samples, occupied));
     addChild(piece, std::move(hazards.slots));
