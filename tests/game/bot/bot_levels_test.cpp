@@ -54,6 +54,9 @@ TEST_P(AutoplayBot, WinsThePieceWithinTimeAndDeathBounds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleOfTheRamp, AutoplayBot, ::testing::Values(1, 2, 3, 10, 50, 100, 149, 150));
+// The pieces that introduce the flip plates, the shuttle and the saucer, which the bot must wait
+// for and ride.
+INSTANTIATE_TEST_SUITE_P(WaitingAndRiding, AutoplayBot, ::testing::Values(4, 6, 15));
 
 TEST(GuidePath, LooksAheadAlongThePolylineAndRunsOnPastItsEnd) {
     const GuidePath path({{0, 0, 0}, {0, 0, 10}, {10, 0, 10}});
