@@ -167,6 +167,7 @@ void AutoPlayer::beginLevel() {
     guide_ = piece_ ? GuidePath::ofPiece(scene_, *piece_, number) : GuidePath{};
     hazards_ = piece_ ? HazardWatch::ofPiece(scene_, *piece_, number) : HazardWatch{};
     movers_ = piece_ ? MoverWatch::ofPiece(scene_, *piece_, number) : MoverWatch{};
+    strikes_ = piece_ ? StrikeZones::ofPiece(scene_, *piece_, number) : StrikeZones{};
     guideIndex_ = 0;
     stuckSince_ = startedAt_;
     backOffUntil_ = 0;
@@ -325,6 +326,12 @@ void AutoPlayer::steer(engine::Input& input) {
         // Through a hazard steadily; to a waiting point slowing down to arrive there at rest.
         cruise = advice.hold ? std::min(kCruise, glm::length(flat(target - position)) * 1.2f)
                              : (ride.aim ? ride.cruise : kPass);
+    }
+    if (const auto dash = strikes_.advise(position)) {
+        // A mecha trap: straight across it, out of the strike's reach before the blow.
+        target = dash->aim;
+        cruise = std::max(kPass, dash->speed);
+        advice.hold = false;
     }
     // Caught on a post or a rail end: back off along the path for a moment, then go on.
     if (speed > kStuckSpeed || advice.hold) stuckSince_ = now;

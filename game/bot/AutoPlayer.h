@@ -16,6 +16,7 @@
 #include "game/bot/GuidePath.h"
 #include "game/bot/HazardWatch.h"
 #include "game/bot/MoverWatch.h"
+#include "game/bot/StrikeZones.h"
 
 namespace game {
 class Game_Scene;
@@ -85,6 +86,7 @@ private:
     GuidePath guide_;
     HazardWatch hazards_;
     MoverWatch movers_;
+    StrikeZones strikes_;
     std::size_t guideIndex_ = 0;
     bool wasPlaying_ = false;
     std::vector<engine::NodeRef> chestBoxes_;  // boxes of the open key chest already pressed
