@@ -151,6 +151,7 @@ std::optional<Definitions> parseDefinitions(const json& j, std::string& error) {
             r.read(kinds[i], "prop", k.prop, where);
             r.read(kinds[i], "section", k.section, where);
             r.read(kinds[i], "firstPiece", k.firstPiece, where);
+            r.read(kinds[i], "every", k.every, where);
             r.read(kinds[i], "weight", k.weight, where);
             k.tuning = kinds[i].value("tuning", json::object());
             if (k.kind.empty() || k.prop.empty() || !d.module(k.section))

@@ -97,14 +97,15 @@ struct HazardRamp {
 struct MoverKind {
     std::string kind;     // "bumpers", "plates", "shuttle", "jumpPad", "seesaw", "gust", ...
     std::string prop;     // the template "Props/<prop>"
-    std::string section;  // "lane", "bridge" or "crossing"
+    std::string section;  // "track", "bridge" or "crossing"
     int firstPiece = 1;
+    int every = 0;  // also opens every this many pieces after the first (0: never)
     float weight = 1;
     nlohmann::json tuning;  // {"<component override>": {"<field>": [easy, hard]}}
 };
 
 struct MoverRamp {
-    Range chance{0.3f, 0.7f};  // that a free lane or bridge carries one, by difficulty
+    Range chance{0.3f, 0.7f};  // that a bridge clear of hazards carries one, by difficulty
     std::vector<MoverKind> kinds;
 };
 

@@ -50,6 +50,16 @@ Vec3 inSlot(const PathSample& slot, Vec3 piecePoint) {
     return glm::inverse(turn) * (piecePoint - slot.position);
 }
 
+// The kind a piece opens with: introduced on it, or due again by its `every`.
+const MoverKind* openingKind(const MoverRamp& ramp, const PiecePlan& plan) {
+    if (plan.breather) return nullptr;
+    for (const auto& k : ramp.kinds) {
+        const int since = plan.number - k.firstPiece;
+        if (since == 0 || (k.every > 0 && since > 0 && since % k.every == 0)) return &k;
+    }
+    return nullptr;
+}
+
 class Placer {
 public:
     Placer(const Definitions& defs, const PiecePlan& plan, const std::vector<PathSample>& samples,
@@ -64,8 +74,11 @@ public:
             const bool first = i == 1 && intro && !plan_.firstModule.empty();
             if (s.kind == "crossing") {
                 if (const MoverKind* k = first ? intro : pick("crossing")) crossing(*k, s);
-            } else if (s.kind == "lane" || s.kind == "bridge") {
-                const MoverKind* k = first && intro->section == s.kind ? intro : nullptr;
+            } else if (s.kind == "track") {
+                // A lane given over to one prop.
+                if (const MoverKind* k = first ? intro : pick("track")) onLane(*k, s, true);
+            } else if (s.kind == "bridge" && (s.hazardSlot || first)) {
+                const MoverKind* k = first ? intro : nullptr;
                 if (!k && !plan_.breather &&
                     rng_.value() <
                         engine::lerp(defs_.movers.chance.min, defs_.movers.chance.max, plan_.difficulty))
@@ -77,11 +90,7 @@ public:
     }
 
 private:
-    const MoverKind* introduced() const {
-        for (const auto& k : defs_.movers.kinds)
-            if (k.firstPiece == plan_.number) return &k;
-        return nullptr;
-    }
+    const MoverKind* introduced() const { return openingKind(defs_.movers, plan_); }
 
     const MoverKind* pick(const std::string& section) {
         std::vector<const MoverKind*> fits;
@@ -103,14 +112,17 @@ private:
         });
     }
 
-    Json& slot(const MoverKind& kind, const PathSample& at, float half, float width, float hole) {
+    // The slot node at `at`, and its meta entry: the stretch of course the prop occupies, `along`
+    // ± `half`, and the length of the hole it crosses (0 on tracks and bridges).
+    Json& slot(const MoverKind& kind, const PathSample& at, float along, float half, float width,
+               float hole) {
         const std::string name = "MoverSlot" + std::to_string(layout_.meta.size());
         Json n = node(name, at.position, eulerAlong(at.forward));
         layout_.meta.push_back(Json{{"kind", kind.kind},
                                     {"prop", kind.prop},
                                     {"slot", name},
                                     {"position", vec(at.position)},
-                                    {"along", at.along},
+                                    {"along", along},
                                     {"halfDepth", half},
                                     {"width", width},
                                     {"hole", hole}});
@@ -126,12 +138,13 @@ private:
         return n;
     }
 
-    void onLane(const MoverKind& kind, const Section& s, bool introducing) {
+    // `own`: the section is the prop's alone, with no hazards to keep clear of.
+    void onLane(const MoverKind& kind, const Section& s, bool own) {
         const float half = halfDepth(kind.kind);
         const float along = (s.start + s.end) * 0.5f;
-        if (s.end - s.start < 2 * half + 2 || (!introducing && !clearOfHazards(along, half))) return;
+        if (s.end - s.start < 2 * half + 2 || (!own && !clearOfHazards(along, half))) return;
         const PathSample& at = sampleAt(samples_, along);
-        Json& n = slot(kind, at, half, s.width, 0);
+        Json& n = slot(kind, at, at.along, half, s.width, 0);
         const Json fields = tunedFields(kind, plan_.difficulty);
         const float side = rng_.value() < 0.5f ? -1.0f : 1.0f;
         if (kind.kind == "bumpers") {
@@ -161,7 +174,7 @@ private:
         const PathSample& edge = sampleAt(samples_, s.start + kTakeOff);
         const PathSample& landing = sampleAt(samples_, s.start + kTakeOff + s.gap);
         const Vec3 far = inSlot(edge, landing.position);
-        Json& n = slot(kind, edge, s.gap * 0.5f + 3, s.width, s.gap);
+        Json& n = slot(kind, edge, (s.start + s.end) * 0.5f, (s.end - s.start) * 0.5f, s.width, s.gap);
         Json fields = tunedFields(kind, plan_.difficulty);
         if (kind.kind == "plates") {
             // Simple patterns first, rippling and alternating pairs and random plates later.
@@ -215,10 +228,8 @@ private:
 }  // namespace
 
 std::string introducedModule(const MoverRamp& ramp, const PiecePlan& plan) {
-    if (plan.breather) return "";
-    for (const auto& k : ramp.kinds)
-        if (k.firstPiece == plan.number) return k.section;
-    return "";
+    const MoverKind* kind = openingKind(ramp, plan);
+    return kind ? kind->section : "";
 }
 
 MoverLayout buildMovers(const Definitions& defs, const PiecePlan& plan,

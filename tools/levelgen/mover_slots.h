@@ -1,8 +1,8 @@
 #pragma once
 // The course props that move the floor or push the ball: bumper corridors, seesaws and magnets
-// on lanes, gusty wind on bridges, and on every crossing (a hole in the floor) the way across:
-// flip plates, a shuttle block, a launch pad, a saucer or an updraft. Each kind first appears on
-// the piece its definition names, on the module right after the opening lane; after that it
+// on tracks (lanes given over to one prop), gusty wind on bridges, and on every crossing (a hole in the
+// floor) the way across: flip plates, a shuttle block, a launch pad, a saucer or an updraft. Each kind first
+// appears on the piece its definition names, on the module right after the opening lane; after that it
 // returns on suitable sections by a chance that grows with the difficulty, keeping clear of
 // the hazards.
 #include <string>
@@ -17,7 +17,8 @@
 
 namespace levelgen {
 
-// The module a piece must open with to introduce a course prop, or "" when it introduces none.
+// The module a piece must open with to introduce a course prop (or bring one back that its
+// definition brings back at intervals), or "" when it opens like any other.
 std::string introducedModule(const MoverRamp& ramp, const PiecePlan& plan);
 
 struct MoverLayout {

@@ -102,6 +102,7 @@ TEST(Movers, EveryCrossingHasOneWayAcrossThatSpansItsHole) {
     }
 }
 
+// No hazard stands on a mover's stretch and no coin on a lane prop's.
 TEST(Movers, PropsKeepClearOfHazardsCoinsOfThemAndBreathersHaveNone) {
     for (const Json& piece : pieces()) {
         SCOPED_TRACE(piece["name"].get<std::string>());
@@ -111,8 +112,8 @@ TEST(Movers, PropsKeepClearOfHazardsCoinsOfThemAndBreathersHaveNone) {
         for (const Json& m : piece["meta"]["movers"]) {
             const float along = m["along"].get<float>(), half = m["halfDepth"].get<float>();
             for (const Json& h : piece["meta"]["hazards"]) {
-                EXPECT_GT(std::abs(h["along"].get<float>() - along), h["halfDepth"].get<float>() + half)
-                    << m["kind"] << " by a " << h["prop"];
+                EXPECT_GT(std::abs(h["along"].get<float>() - along), half)
+                    << "a " << h["prop"] << " on a " << m["kind"];
             }
             if (m["hole"].get<float>() > 0) continue;  // a crossing has no coins at all
             const Vec3 at = toVec(m["position"]);
