@@ -51,10 +51,10 @@ bool isClosed(const engine::Node& plate) {
 
 }  // namespace
 
-MoverWatch MoverWatch::ofPiece(engine::Scene& scene, const engine::Node& piece, int number) {
+MoverWatch MoverWatch::ofPiece(engine::Scene& scene, const engine::Node& piece,
+                               const std::string& templatePath) {
     MoverWatch watch;
-    const auto tmpl =
-        scene.resources().load<engine::Template>("GameLevels/Sky_Levels/Level" + std::to_string(number));
+    const auto tmpl = scene.resources().load<engine::Template>(templatePath);
     const engine::Node* movers = piece.find("Movers");
     if (!tmpl || !movers || !tmpl->meta().contains("movers")) return watch;
     for (const auto& m : tmpl->meta()["movers"]) {

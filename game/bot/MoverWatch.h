@@ -27,7 +27,9 @@ public:
     };
 
     MoverWatch() = default;
-    static MoverWatch ofPiece(engine::Scene& scene, const engine::Node& piece, int number);
+    // The placements the piece template `templatePath` lists, found under the instance's "Movers".
+    static MoverWatch ofPiece(engine::Scene& scene, const engine::Node& piece,
+                              const std::string& templatePath);
 
     bool empty() const { return zones_.empty(); }
     // Called every frame while the ball is in play.

@@ -11,6 +11,7 @@
 #include "game/props/Pickups.h"
 #include "game/props/PushPullProps.h"
 #include "game/props/RollingProps.h"
+#include "game/props/Shark.h"
 #include "game/props/TimedHazards.h"
 
 namespace game {
@@ -80,6 +81,7 @@ void registerPropComponents(engine::ComponentRegistry& registry) {
     registry.add<BallConversion>("BallConversion")
         .field("ballType", &BallConversion::ballType)
         .field("speed", &BallConversion::speed);
+    registry.add<Shark>("Shark").field("scope", &Shark::scope);
     registry.add<TestEvent>("TestEvent");
     registry.add<TextDie>("TextDie");
 
