@@ -92,7 +92,7 @@ TEST(AutoplayBot, CrossesMechaTrapsAheadOfTheirStrike) {
         int count = 0;
         void On(const std::string&, const engine::Value&) { ++count; }
     };
-    for (const int level : {25, 26}) {
+    for (const int level : {24, 25}) {
         SCOPED_TRACE(level);
         const auto dataDir = std::filesystem::temp_directory_path() /
                              ("altrix-bot-mecha-" + std::to_string(::getpid()) + "-" + std::to_string(level));
