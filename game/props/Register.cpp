@@ -12,6 +12,7 @@
 #include "game/props/PushPullProps.h"
 #include "game/props/RollingProps.h"
 #include "game/props/Shark.h"
+#include "game/props/SwingFrame.h"
 #include "game/props/TimedHazards.h"
 
 namespace game {
@@ -30,6 +31,7 @@ void registerPropComponents(engine::ComponentRegistry& registry) {
         .field("Speettimes", &NailProp::Speettimes)
         .field("MoveType", &NailProp::MoveType);
     registry.add<Hydropress>("Hydropress").field("JiaYa_1", &Hydropress::JiaYa_1);
+    registry.add<SwingFrame>("SwingFrame");
     registry.add<Hammer>("Hammer")
         .field("Speed", &Hammer::Speed)
         .field("MaxRota", &Hammer::MaxRota)
