@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/animator.h"
+#include "engine/render/drawn_shape.h"
 #include "engine/render/gpu_cache.h"
 #include "engine/render/lighting.h"
 #include "engine/render/mesh_renderer.h"
@@ -216,13 +217,23 @@ void RenderSystem::render(Scene& scene) {
     r.beginFrame(viewport_.x, viewport_.y);
     applyEnvironment(frame);
     Resources& resources = scene.resources();
+    const Camera* camera = frame.camera();
+    const ScreenScale screen = ScreenScale::of(camera ? camera->view() : engine::Camera{}, viewport_.y);
     for (const Frame::Item& item : frame.items) {
         const MeshRenderer& m = *item.renderer;
-        const MeshHandle mesh = m.meshData() ? cache_->mesh(m.meshData()) : cache_->mesh(m.shape, resources);
+        DrawnShape drawn;
+        MeshHandle mesh;
+        if (m.meshData()) {
+            mesh = cache_->mesh(m.meshData());
+            drawn.model = item.world;
+        } else {
+            drawn = drawnShape(m.shape, item.world, screen);
+            mesh = cache_->mesh(drawn.shape, resources);
+        }
         if (mesh.empty()) continue;
         const TextureHandle texture =
             m.material.texture.empty() ? TextureHandle{} : cache_->texture(m.material.texture, resources);
-        r.submit(mesh, toMaterial(m.material, texture), item.world);
+        r.submit(mesh, toMaterial(m.material, texture), drawn.model);
     }
     forEachLive(particleSystems_, [this, &r](ParticleSystem& p) {
         if (p.particleCount() == 0) return;
