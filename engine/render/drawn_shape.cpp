@@ -54,8 +54,8 @@ MeshShape unitForm(const MeshShape& shape, Vec3& scale) {
 float roundRadius(const MeshShape& shape) {
     const float radius = shape.radius.value_or(0.5f);
     if (shape.mesh == "sphere") return radius;
-    if (shape.mesh == "cylinder" || shape.mesh == "capsule")
-        return std::hypot(radius, shape.height.value_or(2.0f) * 0.5f);
+    if (shape.mesh == "cylinder") return std::hypot(radius, shape.height.value_or(2.0f) * 0.5f);
+    if (shape.mesh == "capsule") return std::max(radius, shape.height.value_or(2.0f) * 0.5f);
     if (shape.mesh == "torus") return shape.majorRadius.value_or(0.5f) + shape.minorRadius.value_or(0.15f);
     return 0.0f;
 }
