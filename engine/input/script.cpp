@@ -1,17 +1,26 @@
 #include "engine/input/script.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cmath>
 
+#include "engine/base/json_input.h"
 #include "engine/base/log.h"
+#include "engine/scene/resources.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
 namespace {
 
+// Canvas coordinates far beyond the screen (1e308 reads as an infinite float) would carry NaN into
+// the pointer axes and from there into the scene.
+constexpr double kMaxCoordinate = 1e6;
+
 std::optional<Vec2> point(const nlohmann::ordered_json& j) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return std::nullopt;
-    return Vec2(j[0].get<float>(), j[1].get<float>());
+    const double x = j[0].get<double>();
+    const double y = j[1].get<double>();
+    if (std::abs(x) > kMaxCoordinate || std::abs(y) > kMaxCoordinate) return std::nullopt;
+    return Vec2(static_cast<float>(x), static_cast<float>(y));
 }
 
 }  // namespace
@@ -21,17 +30,18 @@ Vec2 InputScript::toScreen(Vec2 canvas, Vec2 screen) {
 }
 
 std::shared_ptr<InputScript> InputScript::load(const std::string& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
+    const auto text = readFile(file);
+    if (!text) {
         error = "cannot read input script " + file;
         return nullptr;
     }
-    auto json = nlohmann::ordered_json::parse(in, nullptr, false);
-    if (json.is_discarded()) {
-        error = "input script " + file + " is not valid JSON";
+    std::string why;
+    const auto json = parseJson(*text, why);
+    if (!json) {
+        error = "input script " + file + " is not valid JSON (" + why + ")";
         return nullptr;
     }
-    return parse(json, error);
+    return parse(*json, error);
 }
 
 std::shared_ptr<InputScript> InputScript::parse(const nlohmann::ordered_json& json, std::string& error) {
@@ -80,7 +90,8 @@ std::shared_ptr<InputScript> InputScript::parse(const nlohmann::ordered_json& js
             const auto& d = j["drag"];
             auto from = d.is_object() && d.contains("from") ? point(d["from"]) : std::nullopt;
             auto to = d.is_object() && d.contains("to") ? point(d["to"]) : std::nullopt;
-            if (!from || !to || !d.contains("seconds") || !d["seconds"].is_number() || d["seconds"].get<double>() < 0)
+            if (!from || !to || !d.contains("seconds") || !d["seconds"].is_number() ||
+                d["seconds"].get<double>() < 0)
                 return bad("\"drag\" needs {\"from\": [x, y], \"to\": [x, y], \"seconds\": s}");
             s.kind = Step::Drag, s.from = *from, s.to = *to, s.seconds = d["seconds"].get<double>();
         }
@@ -119,9 +130,15 @@ void InputScript::feed(Input& input, const Scene& scene) {
     while (next_ < steps_.size() && steps_[next_].at <= now + 1e-9) {
         const Step& s = steps_[next_++];
         switch (s.kind) {
-            case Step::Press: input.press(toScreen(s.from, screen)); break;
-            case Step::Move: input.move(toScreen(s.from, screen)); break;
-            case Step::Release: input.release(); break;
+            case Step::Press:
+                input.press(toScreen(s.from, screen));
+                break;
+            case Step::Move:
+                input.move(toScreen(s.from, screen));
+                break;
+            case Step::Release:
+                input.release();
+                break;
             case Step::Tap:
                 input.press(toScreen(s.from, screen));
                 input.release();

@@ -26,6 +26,8 @@ struct Transfer {
     EasyHandle easy;
     std::shared_ptr<HttpOperation> operation;
     std::string body;
+    std::size_t maxReplyBytes = kMaxReplyBytes;
+    bool tooLarge = false;
     std::array<char, CURL_ERROR_SIZE> errorText{};
 };
 
@@ -34,8 +36,14 @@ struct Completion {
     HttpResponse response;
 };
 
+// Returning less than was given makes curl end the transfer with a write error.
 std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
+    auto& transfer = *static_cast<Transfer*>(target);
+    if (size * count > transfer.maxReplyBytes - transfer.body.size()) {
+        transfer.tooLarge = true;
+        return 0;
+    }
+    transfer.body.append(data, size * count);
     return size * count;
 }
 
@@ -55,7 +63,8 @@ bool configure(Transfer& transfer, std::string_view method, const std::string& u
     set(CURLOPT_PRIVATE, static_cast<void*>(&transfer));
     set(CURLOPT_ERRORBUFFER, transfer.errorText.data());
     set(CURLOPT_WRITEFUNCTION, &appendBody);
-    set(CURLOPT_WRITEDATA, static_cast<void*>(&transfer.body));
+    set(CURLOPT_WRITEDATA, static_cast<void*>(&transfer));
+    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.maxReplyBytes));
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_PROTOCOLS_STR, "http,https");
     set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -78,7 +87,10 @@ HttpResponse responseOf(Transfer& transfer, CURLcode result) {
     HttpResponse response;
     curl_easy_getinfo(transfer.easy.get(), CURLINFO_RESPONSE_CODE, &response.status);
     response.body = std::move(transfer.body);
-    if (result != CURLE_OK) {
+    if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        response.body.clear();
+        response.error = "reply larger than " + std::to_string(transfer.maxReplyBytes) + " bytes";
+    } else if (result != CURLE_OK) {
         response.error = transfer.errorText[0] != '\0' ? std::string(transfer.errorText.data())
                                                        : std::string(curl_easy_strerror(result));
     } else if (response.status < 200 || response.status > 299) {
@@ -150,27 +162,28 @@ HttpClient::~HttpClient() {
 
 std::shared_ptr<HttpOperation> HttpClient::get(std::string_view url, HttpCallback onDone,
                                                HttpTimeouts timeouts) {
-    return start("GET", url, {}, std::move(onDone), timeouts);
+    return start("GET", url, {}, std::move(onDone), timeouts, kMaxReplyBytes);
 }
 
 std::shared_ptr<HttpOperation> HttpClient::postForm(std::string_view url, const FormFields& fields,
                                                     HttpCallback onDone, HttpTimeouts timeouts) {
-    return start("POST", url, encodeForm(fields), std::move(onDone), timeouts);
+    return start("POST", url, encodeForm(fields), std::move(onDone), timeouts, kMaxReplyBytes);
 }
 
 std::shared_ptr<HttpOperation> HttpClient::downloadImage(std::string_view url, HttpCallback onDone,
                                                          HttpTimeouts timeouts) {
-    return start("GET", url, {}, std::move(onDone), timeouts);
+    return start("GET", url, {}, std::move(onDone), timeouts, kMaxImageBytes);
 }
 
 std::shared_ptr<HttpOperation> HttpClient::start(std::string_view method, std::string_view url,
-                                                 std::string body, HttpCallback onDone,
-                                                 HttpTimeouts timeouts) {
+                                                 std::string body, HttpCallback onDone, HttpTimeouts timeouts,
+                                                 std::size_t maxReplyBytes) {
     auto operation = std::make_shared<HttpOperation>(std::move(onDone));
     if (state_->observer) state_->observer(method, url, body);
 
     auto transfer = std::make_unique<Transfer>();
     transfer->operation = operation;
+    transfer->maxReplyBytes = maxReplyBytes;
     transfer->easy.reset(state_->multi ? curl_easy_init() : nullptr);
     // Failures to even set up a request are reported like any other, from the next poll().
     if (!transfer->easy) {

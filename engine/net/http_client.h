@@ -14,6 +14,11 @@
 
 namespace engine {
 
+// A reply larger than its cap fails with the error "reply larger than N bytes" and keeps no body:
+// a misbehaving server cannot take the game's memory.
+inline constexpr std::size_t kMaxReplyBytes = std::size_t{1} << 20;
+inline constexpr std::size_t kMaxImageBytes = std::size_t{8} << 20;
+
 struct HttpTimeouts {
     std::chrono::milliseconds connect{10'000};
     std::chrono::milliseconds total{30'000};
@@ -52,7 +57,8 @@ public:
 private:
     struct State;
     std::shared_ptr<HttpOperation> start(std::string_view method, std::string_view url, std::string body,
-                                         HttpCallback onDone, HttpTimeouts timeouts);
+                                         HttpCallback onDone, HttpTimeouts timeouts,
+                                         std::size_t maxReplyBytes);
 
     std::unique_ptr<State> state_;
 };

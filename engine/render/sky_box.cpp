@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/json_input.h"
 #include "engine/base/log.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/resources.h"
@@ -140,12 +141,13 @@ Vec3 SkyBox::fogColour() const {
 std::shared_ptr<SkyBox> SkyBox::loadFile(const std::filesystem::path& file, Resources& resources) {
     auto text = readFile(file);
     if (!text) return nullptr;
-    const Json json = Json::parse(*text, nullptr, false);
-    if (json.is_discarded()) {
-        log::error("sky box " + file.string() + ": not JSON");
+    std::string error;
+    const auto json = parseJson(*text, error);
+    if (!json) {
+        log::error("sky box " + file.string() + ": " + error);
         return nullptr;
     }
-    return parse(json, file.string(), resources);
+    return parse(*json, file.string(), resources);
 }
 
 std::shared_ptr<SkyBox> SkyBox::parse(const Json& json, const std::string& source, Resources& resources) {

@@ -1,8 +1,8 @@
 #include "engine/scene/resources.h"
 
 #include <fstream>
-#include <sstream>
 
+#include "engine/base/json_input.h"
 #include "engine/scene/json_asset.h"
 
 namespace engine {
@@ -39,7 +39,7 @@ void Resources::prefetchJson(std::string_view path) {
     auto text = readFile(*file);
     auto parsing = std::async(std::launch::async, [text = std::move(text)] {
         if (!text) return nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded);
-        return nlohmann::ordered_json::parse(*text, nullptr, false);
+        return parseJsonOrDiscarded(*text);
     });
     prefetched_.emplace(std::string(path), Prefetching{*file, std::move(parsing)});
 }
@@ -71,12 +71,17 @@ size_t Resources::releaseUnused() {
     return freed;
 }
 
-std::optional<std::string> readFile(const std::filesystem::path& file) {
+std::optional<std::string> readFile(const std::filesystem::path& file, std::size_t maxBytes) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size > maxBytes) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    std::string text(size, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return text;
 }
 
 std::shared_ptr<TextAsset> TextAsset::loadFile(const std::filesystem::path& file, Resources&) {
@@ -88,12 +93,13 @@ std::shared_ptr<TextAsset> TextAsset::loadFile(const std::filesystem::path& file
 std::shared_ptr<JsonAsset> JsonAsset::loadFile(const std::filesystem::path& file, Resources&) {
     auto text = readFile(file);
     if (!text) return nullptr;
-    auto json = nlohmann::ordered_json::parse(*text, nullptr, false);
-    if (json.is_discarded()) {
-        log::error("malformed JSON: " + file.string());
+    std::string error;
+    auto json = parseJson(*text, error);
+    if (!json) {
+        log::error("malformed JSON: " + file.string() + " (" + error + ")");
         return nullptr;
     }
-    return std::make_shared<JsonAsset>(JsonAsset{std::move(json)});
+    return std::make_shared<JsonAsset>(JsonAsset{std::move(*json)});
 }
 
 }  // namespace engine

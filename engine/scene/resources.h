@@ -107,8 +107,10 @@ private:
     std::optional<Prefetched> takePrefetched(const std::string& path);
 };
 
-// Reads a whole file; nullopt when it cannot be read.
-std::optional<std::string> readFile(const std::filesystem::path& file);
+// Reads a whole regular file of at most maxBytes; nullopt when it cannot be read. Anything else
+// (a FIFO or a device, which would block or never end) is refused unread.
+inline constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
+std::optional<std::string> readFile(const std::filesystem::path& file, std::size_t maxBytes = kMaxFileBytes);
 
 // A JSON document asset (objects keep member order).
 struct JsonAsset;

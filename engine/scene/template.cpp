@@ -1,5 +1,6 @@
 #include "engine/scene/template.h"
 
+#include "engine/base/json_input.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
 
@@ -24,7 +25,8 @@ public:
             if (!j["active"].is_boolean()) return fail(at + ".active", "expected bool");
             out.active = j["active"].get<bool>();
         }
-        if (!vector(j, "position", out.position, at) || !vector(j, "rotation", out.rotation, at)) return false;
+        if (!vector(j, "position", out.position, at) || !vector(j, "rotation", out.rotation, at))
+            return false;
         if (j.contains("scale") && j["scale"].is_number()) {
             out.scale = Vec3(j["scale"].get<float>());
         } else if (!vector(j, "scale", out.scale, at)) {
@@ -130,12 +132,13 @@ std::shared_ptr<Template> Template::parse(const Json& json, const std::string& s
 std::shared_ptr<Template> Template::loadFile(const std::filesystem::path& file, Resources& resources) {
     auto text = readFile(file);
     if (!text) return nullptr;
-    auto json = Json::parse(*text, nullptr, false);
-    if (json.is_discarded()) {
-        log::error("template " + file.string() + ": malformed JSON");
+    std::string error;
+    const auto json = parseJson(*text, error);
+    if (!json) {
+        log::error("template " + file.string() + ": malformed JSON (" + error + ")");
         return nullptr;
     }
-    return parse(json, file.string(), resources);
+    return parse(*json, file.string(), resources);
 }
 
 std::shared_ptr<Node> Template::build(Scene& scene) const {
@@ -157,7 +160,8 @@ std::shared_ptr<Node> Template::buildNode(Scene& scene, const NodeSpec& entry, B
             Node* target = placedCtx.resolve(o.path);
             Component* c = target ? target->getComponent(o.typeName) : nullptr;
             if (!c) {
-                log::error("template " + name() + ": no " + o.typeName + " at '" + o.path + "' in " + entry.placed->name());
+                log::error("template " + name() + ": no " + o.typeName + " at '" + o.path + "' in " +
+                           entry.placed->name());
                 continue;
             }
             for (const auto& apply : o.fields) apply(*c, placedCtx);

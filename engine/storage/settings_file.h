@@ -28,6 +28,7 @@ public:
     // One transaction: every row removed first when clearAll is set, then each change applied.
     // On failure nothing of it is written.
     void write(bool clearAll, const SettingChanges& changes);
+    void requestCheckpoint() { checkpointer_.request(); }
 
 private:
     sqlite::Connection connection_;

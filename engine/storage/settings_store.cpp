@@ -1,5 +1,6 @@
 #include "engine/storage/settings_store.h"
 
+#include <cmath>
 #include <utility>
 
 #include "engine/base/log.h"
@@ -22,9 +23,11 @@ void SettingsStore::open() {
     const std::optional<sqlite::SqliteError> failure = tryOpen();
     if (!failure) return;
     const std::string reason = failure->what();
-    // A lock held by another process says nothing about the file: leave it where it is.
-    if (failure->isBusy() || !fs::exists(path_, ignored)) {
-        log::error(describe("cannot be opened (" + reason + "); settings are kept in memory only"));
+    // A full disk, a missing permission, a read-only folder or a lock held by another process say
+    // nothing about the file: it stays where it is, whole, for the next start.
+    if (!failure->isCorruption() || !fs::exists(path_, ignored)) {
+        log::error(describe("cannot be opened (" + reason +
+                            "); settings are kept in memory only and the file is left as it is"));
         return;
     }
     const std::optional<fs::path> aside = moveAside();
@@ -110,7 +113,14 @@ void SettingsStore::setInt(std::string_view key, int value) {
     set(key, value);
 }
 
+// SQLite stores NaN as NULL, which the table refuses: taken in, one such value would fail every
+// later commit, and the other changes with it.
 void SettingsStore::setFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        log::error(describe("refuses " + std::string(key) + " = " + std::to_string(value) +
+                            ": not a finite number"));
+        return;
+    }
     set(key, value);
 }
 
@@ -161,6 +171,11 @@ void SettingsStore::commit() {
     clearAllPending_ = false;
     if (commitFailing_) log::info(describe("commits again"));
     commitFailing_ = false;
+}
+
+void SettingsStore::checkpoint() {
+    commit();
+    if (file_) file_->requestCheckpoint();
 }
 
 }  // namespace engine

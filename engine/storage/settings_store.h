@@ -6,8 +6,9 @@
 // one transaction, so a killed process loses at most the writes of the current frame and the file
 // stays whole. Reads come from memory: the whole store is loaded when it opens.
 //
-// A store file that cannot be read is kept aside as "<file>.corrupt-<n>" and a fresh store
-// starts. Main thread only.
+// A damaged store file is kept aside as "<file>.corrupt-<n>" and a fresh store starts; a file
+// that cannot be opened for any other reason (no space, no permission, locked) is left alone and
+// the store lives in memory for the run. Main thread only.
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -38,7 +39,8 @@ public:
     std::string getString(std::string_view key, std::string_view def = "") const;
     bool hasKey(std::string_view key) const;
 
-    // A set replaces the key's value whatever type it had.
+    // A set replaces the key's value whatever type it had. A float that is not finite cannot be
+    // stored: it is refused with an error line and the key keeps its value.
     void setInt(std::string_view key, int value);
     void setFloat(std::string_view key, float value);
     void setString(std::string_view key, std::string_view value);
@@ -51,6 +53,9 @@ public:
     void commit();
     // Commits at once: the name the SDK's storage calls.
     void flush() { commit(); }
+    // Commits, then has the write-ahead log folded into the file soon, off the main thread: until
+    // then the latest commits live only in the log, and a lost log would take them along.
+    void checkpoint();
     bool dirty() const { return clearAllPending_ || !pending_.empty(); }
 
     // Called on every set, changed value or not: the trace records each stored write.

@@ -20,6 +20,9 @@ public:
     int code() const { return code_; }
     // Another connection holds the lock: the file itself is fine.
     bool isBusy() const;
+    // The file's content is damaged or is no database. Every other failure (no space, no
+    // permission, a read-only folder, a lock, an I/O error) says nothing against the file.
+    bool isCorruption() const;
 
 private:
     int code_;

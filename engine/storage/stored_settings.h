@@ -17,7 +17,7 @@ public:
 
     void endFrame(Scene&) override { store_.commit(); }
     void applicationPause(Scene&, bool paused) override {
-        if (paused) store_.commit();
+        if (paused) store_.checkpoint();
     }
     void shutdown(Scene&) override { store_.commit(); }
 

@@ -166,6 +166,7 @@ void AutoPlayer::beginLevel() {
     const int number = SkyPieces::current(current_.level, PlayerPrefsMgr::Instance().MaxGamePass);
     guide_ = piece_ ? GuidePath::ofPiece(scene_, *piece_, number) : GuidePath{};
     hazards_ = piece_ ? HazardWatch::ofPiece(scene_, *piece_, number) : HazardWatch{};
+    strikes_ = piece_ ? StrikeZones::ofPiece(scene_, *piece_, number) : StrikeZones{};
     guideIndex_ = 0;
     stuckSince_ = startedAt_;
     backOffUntil_ = 0;
@@ -309,11 +310,17 @@ void AutoPlayer::steer(engine::Input& input) {
         target = end - endHeading;
         cruise = kPass;
     }
-    const HazardWatch::Advice advice = hazards_.advise(position, scene_.time().time);
+    HazardWatch::Advice advice = hazards_.advise(position, scene_.time().time);
     if (advice.aim) {
         target = *advice.aim;
         // Through a hazard steadily; to a waiting point slowing down to arrive there at rest.
         cruise = advice.hold ? std::min(kCruise, glm::length(flat(target - position)) * 1.2f) : kPass;
+    }
+    if (const auto dash = strikes_.advise(position)) {
+        // A mecha trap: straight across it, out of the strike's reach before the blow.
+        target = dash->aim;
+        cruise = std::max(kPass, dash->speed);
+        advice.hold = false;
     }
     // Caught on a post or a rail end: back off along the path for a moment, then go on.
     const double now = scene_.time().time;

@@ -15,6 +15,7 @@
 #include "engine/scene/scene.h"
 #include "game/bot/GuidePath.h"
 #include "game/bot/HazardWatch.h"
+#include "game/bot/StrikeZones.h"
 
 namespace game {
 class Game_Scene;
@@ -83,6 +84,7 @@ private:
     engine::NodeRef piece_;
     GuidePath guide_;
     HazardWatch hazards_;
+    StrikeZones strikes_;
     std::size_t guideIndex_ = 0;
     bool wasPlaying_ = false;
     std::vector<engine::NodeRef> chestBoxes_;  // boxes of the open key chest already pressed

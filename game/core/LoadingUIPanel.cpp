@@ -1,10 +1,12 @@
 #include "game/core/LoadingUIPanel.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/base/log.h"
 #include "engine/base/trace.h"
 #include "engine/scene/scene.h"
+#include "game/core/Counts.h"
 #include "game/core/GameRoot_Taye.h"
 #include "game/core/LoadMgr.h"
 #include "sdk/core/KxUtils.h"
@@ -72,8 +74,8 @@ engine::Node* OpenPanel(engine::Scene& scene, const std::string& templatePath, c
 }
 
 void LoadingUIPanel::PlayeGame() {
-    GameRoot_Taye::Unlocklevel = ConfigInt("Unlocklevel", "10");
-    GameRoot_Taye::StartLevel = ConfigInt("StartLevel", "1");
+    GameRoot_Taye::Unlocklevel = std::clamp(ConfigInt("Unlocklevel", "10"), 0, kMaxLevel);
+    GameRoot_Taye::StartLevel = LevelNumber(ConfigInt("StartLevel", "1"));
     node().destroy();
     engine::Scene& scene = node().scene();
     if (!GameRoot_Taye::NowGameName || GameRoot_Taye::Is(GameName::Altrix)) {

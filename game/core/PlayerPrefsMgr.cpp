@@ -1,8 +1,12 @@
 #include "game/core/PlayerPrefsMgr.h"
 
+#include <algorithm>
+
+#include "game/core/Counts.h"
+
+#include "game/core/Analytics.h"
 #include "game/core/GameRoot_Taye.h"
 #include "game/core/PlayerPrefs_Stor.h"
-#include "game/core/Analytics.h"
 
 namespace game {
 namespace {
@@ -27,7 +31,9 @@ PlayerPrefsMgr& PlayerPrefsMgr::Instance() {
     return *instance_;
 }
 
-void PlayerPrefsMgr::Reset() { instance_.reset(); }
+void PlayerPrefsMgr::Reset() {
+    instance_.reset();
+}
 
 void PlayerPrefsMgr::Init() {
     using S = PlayerPrefs_Stor;
@@ -40,18 +46,21 @@ void PlayerPrefsMgr::Init() {
     Issound = S::GetBool("Issound", true);
     Money = S::GetInt("Money", 0);
     GameKey = S::GetInt("GameKey", 0);
-    GamePass = S::GetInt("GamePass", GameRoot_Taye::StartLevel);
-    Hp = S::GetInt("Hp", 5);
-    NowPlayerBallSkin = S::GetInt("NowPlayerBallSkin", 0);
-    NowGameSkyBox = S::GetInt("NowGameSkyBox", 0);
+    GamePass = LevelNumber(S::GetInt("GamePass", GameRoot_Taye::StartLevel));
+    Hp = std::clamp(S::GetInt("Hp", 5), 0, 5);
+    NowPlayerBallSkin =
+        std::clamp(S::GetInt("NowPlayerBallSkin", 0), 0, static_cast<int>(PlayerBallSkin.size()) - 1);
+    NowGameSkyBox = std::clamp(S::GetInt("NowGameSkyBox", 0), 0, static_cast<int>(GameSkyBox.size()) - 1);
     readOwned(PlayerBallSkin, "PlayerBallSkin");
     readOwned(GameSkyBox, "GameSkyBox");
     readOwned(PlayerBallSkin_Water, "PlayerBallSkin_Water");
     readOwned(GameSkyBox_Water, "GameSkyBox_Water");
-    Hp_water = S::GetInt("Hp_water", 5);
-    GamePass_Water = S::GetInt("GamePass_Water", 1);
-    NowPlayerBallSkin_Water = S::GetInt("NowPlayerBallSkin_Water", 0);
-    NowGameSkyBox_Water = S::GetInt("NowGameSkyBox_Water", 0);
+    Hp_water = std::clamp(S::GetInt("Hp_water", 5), 0, 5);
+    GamePass_Water = LevelNumber(S::GetInt("GamePass_Water", 1));
+    NowPlayerBallSkin_Water = std::clamp(S::GetInt("NowPlayerBallSkin_Water", 0), 0,
+                                         static_cast<int>(PlayerBallSkin_Water.size()) - 1);
+    NowGameSkyBox_Water =
+        std::clamp(S::GetInt("NowGameSkyBox_Water", 0), 0, static_cast<int>(GameSkyBox_Water.size()) - 1);
     enterGame = S::GetBool("enterGame", false);
     enterPass_1 = S::GetBool("enterPass_1", false);
     enterPass_2 = S::GetBool("enterPass_2", false);

@@ -25,8 +25,16 @@ void PlayerPrefs_Stor::SetInt(const std::string& valueName, int Int_) {
         engine::log::error("no settings store: " + valueName + " not saved");
 }
 
-bool PlayerPrefs_Stor::GetBool(const std::string& valueName, bool bol) { return GetInt(valueName, bol ? 1 : 0) != 0; }
+bool PlayerPrefs_Stor::GetBool(const std::string& valueName, bool bol) {
+    return GetInt(valueName, bol ? 1 : 0) != 0;
+}
 
-void PlayerPrefs_Stor::SetBool(const std::string& valueName, bool b) { SetInt(valueName, b ? 1 : 0); }
+void PlayerPrefs_Stor::SetBool(const std::string& valueName, bool b) {
+    SetInt(valueName, b ? 1 : 0);
+}
+
+void PlayerPrefs_Stor::Checkpoint() {
+    if (auto* s = store()) s->checkpoint();
+}
 
 }  // namespace game

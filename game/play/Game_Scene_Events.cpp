@@ -11,6 +11,7 @@
 #include "game/core/Analytics.h"
 #include "game/core/AudionSoundMgr.h"
 #include "game/core/Common.h"
+#include "game/core/Counts.h"
 #include "game/core/EventMgr.h"
 #include "game/core/EventName.h"
 #include "game/core/LoadMgr.h"
@@ -66,7 +67,7 @@ void Game_Scene::lifeStep() {
         openResultScreen(false);
         return;
     }
-    p.Hp -= 1;
+    p.Hp = SaturatingAdd(p.Hp, -1);
     p.SaveGame_Data();
     EventMgr::Instance().Emit(EventName::updateResetBall);
     resetCameraPos();

@@ -7,6 +7,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "game/core/Common.h"
+#include "game/core/Counts.h"
 #include "game/core/EventMgr.h"
 #include "game/core/EventName.h"
 #include "game/core/LoadMgr.h"
@@ -48,7 +49,7 @@ void ResetBall::onTriggerEnter(const engine::Contact& contact) {
         controller->_ballStartPos = node().position() + engine::Vec3(0, 0.6f, 0);
     }
     PlayerPrefsMgr& profile = PlayerPrefsMgr::Instance();
-    profile.Hp += 1;
+    profile.Hp = SaturatingAdd(profile.Hp, 1);
     OpenTip("GetHp");
     if (profile.Hp > 5) profile.Hp = 5;
     profile.SaveGame_Data();

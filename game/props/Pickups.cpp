@@ -2,6 +2,7 @@
 
 #include "engine/anim/tween_targets.h"
 #include "engine/scene/node.h"
+#include "game/core/Counts.h"
 #include "game/core/EventMgr.h"
 #include "game/core/EventName.h"
 #include "game/core/PlayerPrefsMgr.h"
@@ -47,7 +48,8 @@ void GoldCoin::onTriggerEnter(const engine::Contact& contact) {
     SitOnBall();
     PlayClip("eatCoin");
     OpenTip("GetCion");
-    PlayerPrefsMgr::Instance().Money += 10;
+    PlayerPrefsMgr& profile = PlayerPrefsMgr::Instance();
+    profile.Money = SaturatingAdd(profile.Money, 10);
     LiftAndGo(EventName::Coin);
 }
 
@@ -56,7 +58,7 @@ void Key::onTriggerEnter(const engine::Contact& contact) {
     PlayClip("eatKey");
     SitOnBall();
     PlayerPrefsMgr& profile = PlayerPrefsMgr::Instance();
-    profile.GameKey += 1;
+    profile.GameKey = SaturatingAdd(profile.GameKey, 1);
     if (profile.GameKey > 3) profile.GameKey = 3;
     OpenTip("GetKey");
     LiftAndGo(EventName::Key);

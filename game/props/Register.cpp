@@ -1,8 +1,11 @@
 #include "game/props/Register.h"
 
 #include "engine/scene/registry.h"
+#include "game/props/AircraftCarrier.h"
+#include "game/props/BallSkins.h"
 #include "game/props/Checkpoints.h"
 #include "game/props/CourseMarkers.h"
+#include "game/props/Mecha.h"
 #include "game/props/Pickups.h"
 #include "game/props/RollingProps.h"
 #include "game/props/TimedHazards.h"
@@ -49,6 +52,22 @@ void registerPropComponents(engine::ComponentRegistry& registry) {
         .field("speed", &BallConversion::speed);
     registry.add<TestEvent>("TestEvent");
     registry.add<TextDie>("TextDie");
+
+    registry.add<AircraftCarrier>("AircraftCarrier")
+        .field("AircraftS_", &AircraftCarrier::AircraftS_)
+        .field("vectors_", &AircraftCarrier::vectors_);
+    registry.add<Aircraft>("Aircraft");
+    registry.add<Mecha>("Mecha").field("txiao0", &Mecha::txiao0).field("txiao1", &Mecha::txiao1);
+    registry.add<AnimEvent>("AnimEvent")
+        .field("dao1", &AnimEvent::dao1)
+        .field("dao2", &AnimEvent::dao2)
+        .field("JiGuan", &AnimEvent::JiGuan)
+        .field("Dao", &AnimEvent::Dao);
+
+    registry.add<Ball_01>("Ball_01");
+    registry.add<Ball_02>("Ball_02");
+    registry.add<Ball_03>("Ball_03");
+    registry.add<Ball_Water_3>("Ball_Water_3");
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/log.h"
+#include "game/core/Counts.h"
 #include "game/core/PlayerPrefsMgr.h"
 #include "game/ui/CoinTweenUIPanel.h"
 #include "game/ui/GameOverUIPanel.h"
@@ -17,7 +18,7 @@ engine::Vec2 PlanePosition(const engine::Node* node) {
 
 void PayGrant() {
     PlayerPrefsMgr& profile = PlayerPrefsMgr::Instance();
-    profile.Money += AddCoinUIPanel::kGrant;
+    profile.Money = SaturatingAdd(profile.Money, AddCoinUIPanel::kGrant);
     profile.SaveGame_Data();
 }
 
@@ -87,18 +88,18 @@ void AddCoinUIPanel::GoldTween() {
 void AddCoinUIPanel::Back_But() {
     PlayClick();
     if (UIPanel == "MainUIPanel") {
-        OpenUIPanel("MainUIPanel");
+        HandOver("MainUIPanel");
     } else if (UIPanel == "GameOverUIPanel_Win" || UIPanel == "GameOverUIPanel_Lose") {
-        if (auto* result = OpenUIPanelAs<GameOverUIPanel>("GameOverUIPanel"))
+        if (auto* result = HandOverTo<GameOverUIPanel>("GameOverUIPanel"))
             result->StartInFo(UIPanel == "GameOverUIPanel_Win");
     } else if (UIPanel == "BallSkinUIPanel" || UIPanel == "SkyBoxSkinUIPanel") {
-        engine::Node* shop = OpenUIPanel("ShopSkinUIPanel", UIPanel.c_str());
+        engine::Node* shop = HandOver("ShopSkinUIPanel", UIPanel.c_str());
         if (auto* link = shop ? dynamic_cast<SkinShopLink*>(shop->getComponent(UIPanel)) : nullptr)
             link->UpdateInFo(index_);
     } else {
         engine::log::error("AddCoinUIPanel: no screen to return to for \"" + UIPanel + "\"");
+        Close();
     }
-    Close();
 }
 
 }  // namespace game

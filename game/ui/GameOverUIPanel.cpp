@@ -5,6 +5,7 @@
 #include "engine/anim/tween_targets.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
+#include "game/core/Counts.h"
 #include "game/core/EventMgr.h"
 #include "game/core/EventName.h"
 #include "game/core/GameRoot_Taye.h"
@@ -193,17 +194,16 @@ void GameOverUIPanel::GoldTween() {
 
 void GameOverUIPanel::Payout() {
     PlayerPrefsMgr& profile = PlayerPrefsMgr::Instance();
-    profile.Money += getCoinNum;
+    profile.Money = SaturatingAdd(profile.Money, getCoinNum);
     ShowCounter(profile.Money);
     profile.SaveGame_Data();
     if (GameRoot_Taye::Is(GameName::Altrix)) {
-        profile.GamePass += 1;
+        profile.GamePass = NextLevel(profile.GamePass);
     } else if (GameRoot_Taye::Is(GameName::Marivo)) {
-        profile.GamePass_Water += 1;
+        profile.GamePass_Water = NextLevel(profile.GamePass_Water);
         EventMgr::Instance().Emit(EventName::gameRestarte);
     }
-    Close();
-    OpenUIPanel("MainUIPanel");
+    HandOver(*this, "MainUIPanel");
     EventMgr::Instance().Emit(EventName::WinRotate);
     timeNum = 0;
 }
@@ -221,13 +221,14 @@ void GameOverUIPanel::Resurgence() {
             if (!panel) return;
             ShowToast("AcquiResuccess");
             PlayBgMusic();
-            if (engine::Node* hud = OpenUIPanel("GameUIPanel")) hud->setName("GameUIPanel");
+            engine::Node* hud = HandOver(*panel, "GameUIPanel");
+            if (!hud) return;
+            hud->setName("GameUIPanel");
             PlayClick();
             PlayerPrefsMgr& profile = PlayerPrefsMgr::Instance();
             if (GameRoot_Taye::Is(GameName::Altrix)) profile.Hp = 5;
             if (GameRoot_Taye::Is(GameName::Marivo)) profile.Hp_water = 5;
             profile.SaveGame_Data();
-            panel->Close();
             EventMgr::Instance().Emit(EventName::ballDie);
         },
         [self](const std::string&) {
@@ -239,17 +240,16 @@ void GameOverUIPanel::Resurgence() {
 
 void GameOverUIPanel::Restart_But() {
     PlayClick();
-    Close();
-    OpenUIPanel("MainUIPanel");
+    if (!HandOver(*this, "MainUIPanel")) return;
     if (GameRoot_Taye::Is(GameName::Altrix) || GameRoot_Taye::Is(GameName::Marivo))
         EventMgr::Instance().Emit(EventName::gameRestarte);
 }
 
 void GameOverUIPanel::AddMoney() {
     PlayClick();
-    if (auto* grant = OpenUIPanelAs<AddCoinUIPanel>("AddCoinUIPanel"))
-        grant->StartInfo(IsWin ? "GameOverUIPanel_Win" : "GameOverUIPanel_Lose", 1);
-    Close();
+    engine::Node* grant = HandOver(*this, "AddCoinUIPanel");
+    if (auto* coins = grant ? grant->getComponent<AddCoinUIPanel>() : nullptr)
+        coins->StartInfo(IsWin ? "GameOverUIPanel_Win" : "GameOverUIPanel_Lose", 1);
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "game/core/GameRoot_Taye.h"
 #include "game/core/LoadMgr.h"
 #include "game/core/PlayerPrefsMgr.h"
+#include "game/core/PlayerPrefs_Stor.h"
 #include "game/ui/AddCoinUIPanel.h"
 #include "game/ui/SdkWidgets.h"
 #include "sdk/ads/KxAdManager.h"
@@ -33,14 +34,10 @@ void MainUIPanel::onCreate() {
     if (KxAdManager* ads = AdManager()) ads->showBannerAd(KxAdLocation::Home);
 
     PlayerPrefsMgr& profile = PlayerPrefsMgr::Instance();
-    if (profile.GamePass == GameRoot_Taye::Unlocklevel + 1 && profile.IS_Tishi) {
-        Close();
-        OpenUIPanel("UnlockUIPanel");
-    }
+    if (profile.GamePass == GameRoot_Taye::Unlocklevel + 1 && profile.IS_Tishi) HandOver("UnlockUIPanel");
     if (profile.GamePass_Water == 16 && GameRoot_Taye::Is(GameName::Marivo) && profile.IS_TishiMax) {
-        Close();
         profile.IS_TishiMax = false;
-        OpenUIPanel("TipsMaxPassUIPanel");
+        HandOver("TipsMaxPassUIPanel");
     }
     Common::isGame = false;
 
@@ -94,6 +91,7 @@ void MainUIPanel::Start_Root_() {
 
     if (!KxUtils::openAd) ssss();
     profile.SaveGame_Data();
+    PlayerPrefs_Stor::Checkpoint();
 }
 
 void MainUIPanel::ShowLevels() {
@@ -130,47 +128,46 @@ void MainUIPanel::onUpdate() {
 }
 
 void MainUIPanel::OpenInGameHud() {
-    if (engine::Node* hud = OpenUIPanel("GameUIPanel")) hud->setName("GameUIPanel");
-    Close();
+    if (engine::Node* hud = HandOver("GameUIPanel")) hud->setName("GameUIPanel");
 }
 
 void MainUIPanel::AddMoney() {
     PlayClick();
-    if (auto* grant = OpenUIPanelAs<AddCoinUIPanel>("AddCoinUIPanel")) grant->StartInfo("MainUIPanel", 1);
-    Close();
+    if (auto* grant = HandOverTo<AddCoinUIPanel>("AddCoinUIPanel")) grant->StartInfo("MainUIPanel", 1);
 }
 
 void MainUIPanel::_Set_But() {
     PlayClick();
-    Close();
-    OpenUIPanel("SetUIPanel");
+    HandOver("SetUIPanel");
 }
 
 void MainUIPanel::_SkyBoxSkin_But() {
     PlayClick();
-    Close();
-    EventMgr::Instance().Emit(EventName::updateSkyBox, std::string(EventName::value_OpenSky));
-    OpenUIPanel("ShopSkinUIPanel", "SkyBoxSkinUIPanel");
+    OpenShop(EventName::updateSkyBox, EventName::value_OpenSky, "SkyBoxSkinUIPanel");
 }
 
 void MainUIPanel::_PlayerSkin_But() {
     PlayClick();
+    OpenShop(EventName::updateBall, EventName::value_OpenBall, "BallSkinUIPanel");
+}
+
+void MainUIPanel::OpenShop(const char* previewEvent, const char* openValue, const char* shop) {
+    // The preview starts only for a shop that opens: a main screen that stays keeps its view.
+    if (!CanOpen("ShopSkinUIPanel", shop)) return;
     Close();
-    EventMgr::Instance().Emit(EventName::updateBall, std::string(EventName::value_OpenBall));
-    OpenUIPanel("ShopSkinUIPanel", "BallSkinUIPanel");
+    EventMgr::Instance().Emit(previewEvent, std::string(openValue));
+    OpenUIPanel("ShopSkinUIPanel", shop);
 }
 
 void MainUIPanel::_Turntable_But() {
     PlayClick();
-    Close();
-    OpenUIPanel("TurntableUIPanel");
+    HandOver("TurntableUIPanel");
 }
 
 void MainUIPanel::_Pattern_But() {
     PlayClick();
     if (PlayerPrefsMgr::Instance().GamePass <= GameRoot_Taye::Unlocklevel) {
-        Close();
-        OpenUIPanel("PatternUIPanel");
+        HandOver("PatternUIPanel");
         return;
     }
     if (GameRoot_Taye::Is(GameName::Altrix))
@@ -215,8 +212,7 @@ void MainUIPanel::ssss() {
             prefs.GamePass_Water = Levels;
             if (engine::Node* root = scene().find("GameRoot_Water(Clone)")) root->destroy();
         }
-        Close();
-        OpenUIPanel("LoadingUIPanel");
+        HandOver("LoadingUIPanel");
     });
 }
 

@@ -38,6 +38,7 @@ public:
 
 private:
     void ShowLevels();
+    void OpenShop(const char* previewEvent, const char* openValue, const char* shop);
     bool addMoneyBound_ = false;
 };
 

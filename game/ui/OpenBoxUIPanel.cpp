@@ -6,6 +6,7 @@
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/ui/button.h"
+#include "game/core/Counts.h"
 #include "game/core/LoadMgr.h"
 #include "game/core/PlayerPrefsMgr.h"
 #include "game/ui/GameOverUIPanel.h"
@@ -142,7 +143,7 @@ void OpenBoxUIPanel::On_boxItem_Click(int32_t index) {
     if (boxArr[slot]) return;
 
     PlayerPrefsMgr& profile = PlayerPrefsMgr::Instance();
-    profile.GameKey -= 1;
+    profile.GameKey = SaturatingAdd(profile.GameKey, -1);
     boxArr[slot] = true;
     outCoin += awardArr[slot];
     engine::Node* box = Box(index);
@@ -226,7 +227,7 @@ void OpenBoxUIPanel::GoldTween() {
         [this] {
             if (timeNum < 1) return GoldTween();
             PlayerPrefsMgr& profile = PlayerPrefsMgr::Instance();
-            profile.Money += outCoin;
+            profile.Money = SaturatingAdd(profile.Money, outCoin);
             profile.SaveGame_Data();
             ShowCounter(profile.Money);
             outCoin = 0;
@@ -272,8 +273,7 @@ void OpenBoxUIPanel::WatchVedioCB() {
 
 void OpenBoxUIPanel::Close_But() {
     PlayClick();
-    if (auto* result = OpenUIPanelAs<GameOverUIPanel>("GameOverUIPanel")) result->StartInFo(true);
-    UIPanelBase::Close();
+    if (auto* result = HandOverTo<GameOverUIPanel>("GameOverUIPanel")) result->StartInFo(true);
 }
 
 }  // namespace game

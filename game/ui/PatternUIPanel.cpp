@@ -11,8 +11,7 @@ void PatternUIPanel::onStart() {
 
 void PatternUIPanel::Brack() {
     PlayClick();
-    Close();
-    OpenUIPanel("MainUIPanel");
+    HandOver("MainUIPanel");
 }
 
 }  // namespace game

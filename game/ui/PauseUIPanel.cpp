@@ -33,6 +33,8 @@ void PauseUIPanel::FoldAway(std::function<void()> closed) {
 }
 
 void PauseUIPanel::Btn_returnMain() {
+    // A main screen that cannot open leaves the run paused under this panel.
+    if (!CanOpen("MainUIPanel", "MainUIPanel")) return;
     scene().setTimeScale(1);
     Common::isGame = false;
     PlayClick();

@@ -11,8 +11,10 @@
 #include "game/ui/PatternUIPanel.h"
 #include "game/ui/PauseUIPanel.h"
 #include "game/ui/SetUIPanel.h"
+#include "game/ui/SkinShops.h"
 #include "game/ui/TipsMaxPassUIPanel.h"
 #include "game/ui/TipsUIPanel.h"
+#include "game/ui/TurntableUIPanel.h"
 #include "game/ui/UnlockUIPanel.h"
 
 namespace game {
@@ -31,6 +33,9 @@ void registerUiPanels(engine::ComponentRegistry& registry) {
     registry.add<TipsMaxPassUIPanel>("TipsMaxPassUIPanel");
     registry.add<AddCoinUIPanel>("AddCoinUIPanel");
     registry.add<ADUIPanel>("ADUIPanel");
+    registry.add<TurntableUIPanel>("TurntableUIPanel");
+    registry.add<BallSkinUIPanel>("BallSkinUIPanel");
+    registry.add<SkyBoxSkinUIPanel>("SkyBoxSkinUIPanel");
     registry.add<SkipPass>("SkipPass");
 }
 

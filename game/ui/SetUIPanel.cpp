@@ -74,10 +74,7 @@ void SetUIPanel::MusicClick() {
 void SetUIPanel::GoBackClick() {
     PlayClick();
     PlayerPrefsMgr::Instance().SaveGame_Data();
-    ScaleBodyY(node().child(0), 0, 0.2f, [this] {
-        Close();
-        OpenUIPanel("MainUIPanel");
-    });
+    ScaleBodyY(node().child(0), 0, 0.2f, [this] { HandOver("MainUIPanel"); });
 }
 
 }  // namespace game

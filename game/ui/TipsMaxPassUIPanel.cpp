@@ -10,10 +10,9 @@ void TipsMaxPassUIPanel::onStart() {
 }
 
 void TipsMaxPassUIPanel::BackToSky() {
-    Close();
     PlayerPrefsMgr::Instance().IS_TishiMax = false;
     SwitchCourse(GameName::Altrix);
-    OpenUIPanel("MainUIPanel");
+    HandOver("MainUIPanel");
 }
 
 }  // namespace game

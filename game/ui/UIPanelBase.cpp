@@ -3,7 +3,9 @@
 #include "engine/anim/tween_targets.h"
 #include "engine/base/log.h"
 #include "engine/base/trace.h"
+#include "engine/scene/registry.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/template.h"
 #include "engine/ui/button.h"
 #include "game/core/AudionSoundMgr.h"
 #include "game/core/GameRoot_Taye.h"
@@ -94,18 +96,42 @@ void ShowSprite(engine::Node* node, const std::string& spritePath) {
     image->setNativeSize();
 }
 
+engine::Node* UIPanelBase::HandOver(const std::string& panelName, const char* behaviour) {
+    return game::HandOver(*this, panelName, behaviour);
+}
+
+engine::Node* HandOver(engine::Component& from, const std::string& panelName, const char* behaviour) {
+    if (!behaviour) behaviour = panelName.c_str();
+    if (!CanOpen(panelName, behaviour)) return nullptr;
+    from.node().destroy();
+    return OpenUIPanel(panelName, behaviour);
+}
+
+bool CanOpen(const std::string& panelName, const char* behaviour) {
+    const std::string* path = PanelPath(LoadMgr::Instance().game_UIPanel, panelName);
+    if (!path || path->empty()) {
+        engine::log::error("no template for " + panelName + " in the UI catalogue");
+        return false;
+    }
+    if (!engine::Scene::current()->resources().load<engine::Template>(*path)) {
+        engine::log::error(panelName + " cannot open: its template " + *path + " is missing or broken");
+        return false;
+    }
+    if (!engine::ComponentRegistry::shared().find(behaviour)) {
+        engine::log::error(panelName + " cannot open: no behaviour " + behaviour);
+        return false;
+    }
+    return true;
+}
+
 engine::Node* OpenUIPanel(const std::string& panelName) {
     return OpenUIPanel(panelName, panelName.c_str());
 }
 
 engine::Node* OpenUIPanel(const std::string& panelName, const char* behaviour) {
-    engine::Scene& scene = *engine::Scene::current();
-    const std::string* path = PanelPath(LoadMgr::Instance().game_UIPanel, panelName);
-    if (!path || path->empty()) {
-        engine::log::error("no template for " + panelName + " in the UI catalogue");
-        return nullptr;
-    }
-    return OpenPanel(scene, *path, behaviour);
+    if (!CanOpen(panelName, behaviour)) return nullptr;
+    return OpenPanel(*engine::Scene::current(), *PanelPath(LoadMgr::Instance().game_UIPanel, panelName),
+                     behaviour);
 }
 
 void SwitchCourse(const char* gameName) {

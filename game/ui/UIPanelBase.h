@@ -30,6 +30,13 @@ protected:
     // True while the screen goes down together with the UI root (the scene ending), not by its
     // own closing: a screen must not open another one then.
     bool GoesWithTheUiRoot() const;
+    // HandOver (below) from this screen.
+    engine::Node* HandOver(const std::string& panelName, const char* behaviour = nullptr);
+    template <class T>
+    T* HandOverTo(const std::string& panelName) {
+        engine::Node* panel = HandOver(panelName);
+        return panel ? panel->getComponent<T>() : nullptr;
+    }
 };
 
 // The text on a node, or on its child at a path ("" is the node itself); null when absent.
@@ -42,8 +49,16 @@ void SetActive(engine::Node* node, bool on);
 // Shows a sprite of the image catalogue on the image of a node, at the sprite's pixel size.
 void ShowSprite(engine::Node* node, const std::string& spritePath);
 
+// True when the screen of the UI catalogue with that name can open with that behaviour: its
+// template loads and the behaviour exists. Logs, with the template's path, why it cannot.
+bool CanOpen(const std::string& panelName, const char* behaviour);
+// Hands the player over from the screen of `from` to another screen of the UI catalogue (with
+// the behaviour of its name or another one): the first closes only when the other can open, so a
+// template that is missing or broken leaves the player where they were. Null when they stay.
+engine::Node* HandOver(engine::Component& from, const std::string& panelName,
+                       const char* behaviour = nullptr);
 // Opens the screen of the UI catalogue with that name under "UIPanel" with the behaviour of the
-// same name (or another behaviour); null when its template is missing.
+// same name (or another behaviour); null (logged with the path) when it cannot open.
 engine::Node* OpenUIPanel(const std::string& panelName);
 engine::Node* OpenUIPanel(const std::string& panelName, const char* behaviour);
 template <class T>

@@ -152,7 +152,7 @@ void KxAdManager::showReardVideoAd(std::optional<RewardVideoCallBack> rewardVide
 }
 
 void KxAdManager::rewardVideoAdCallBack(const std::string& result) {
-    const KxJson parsed = KxJson::parse(result, nullptr, false);
+    const KxJson parsed = engine::parseJsonOrDiscarded(result);
     if (!parsed.is_object()) return failRewardVideo("激励视频结果不是 JSON 对象");
     const auto code = parsed.find("code");
     if (code == parsed.end() || !code->is_number()) return failRewardVideo("激励视频结果的 code 不是数字");

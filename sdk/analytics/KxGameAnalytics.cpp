@@ -58,7 +58,7 @@ void KxGameAnalytics::login(CallBack callBackFunc) {
         connect(endpoint(LOGIN_URL), data, [callBackFunc](bool success, const std::string& text) {
             if (!success) {
                 showLog("登录失败!");
-            } else if (const KxJson reply = KxJson::parse(text, nullptr, false); !accepted(reply)) {
+            } else if (const KxJson reply = engine::parseJsonOrDiscarded(text); !accepted(reply)) {
                 showLog("登录失败! >>result:" + text);
             } else {
                 const KxJson uid = reply.contains("data") && reply["data"].is_object()

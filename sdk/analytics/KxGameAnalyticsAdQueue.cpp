@@ -35,7 +35,7 @@ void KxGameAnalytics::processEventAdQueue() {
     getStaticParame(body);
     body["ad_data"] = jsonText(adData);
     connect(endpoint(EVENT_AD_URL), body, [batchSize](bool success, const std::string& text) {
-        if (success && accepted(KxJson::parse(text, nullptr, false))) {
+        if (success && accepted(engine::parseJsonOrDiscarded(text))) {
             const std::size_t sent = std::min(batchSize, eventAdList.size());
             eventAdList.erase(eventAdList.begin(), eventAdList.begin() + static_cast<std::ptrdiff_t>(sent));
             showLog("上报广告事件队列成功!");

@@ -65,7 +65,7 @@ KxJson readDocument(const std::filesystem::path& file) {
     std::error_code error;
     if (!std::filesystem::exists(file, error)) return nullptr;
     const std::optional<std::string> text = engine::readFile(file);
-    KxJson document = text ? KxJson::parse(*text, nullptr, false) : KxJson();
+    KxJson document = text ? engine::parseJsonOrDiscarded(*text) : KxJson();
     if (!document.is_object()) {
         engine::log::error(logPrefix + file.string() + " 不是可读的 JSON 对象，忽略该文件");
         return nullptr;

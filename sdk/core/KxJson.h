@@ -1,9 +1,12 @@
 #pragma once
 // The SDK's JSON value (objects keep member order) and the text form in which configuration values
-// are read and logged.
+// are read and logged. Text from outside (configuration, native messages, replies) is read with
+// the engine's limited parser, engine::parseJson.
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/base/json_input.h"
 
 using KxJson = nlohmann::ordered_json;
 

@@ -101,12 +101,14 @@ namespace {
 // A configuration object from its JSON text; null (after an error line) when the text is not a
 // JSON object.
 KxJson parseConfigObject(const std::string& text, std::string_view source) {
-    KxJson parsed = KxJson::parse(text, nullptr, false);
-    if (!parsed.is_object()) {
-        engine::log::error("KxUtils: " + std::string(source) + " 不是 JSON 对象，忽略该配置");
+    std::string error;
+    std::optional<KxJson> parsed = engine::parseJson(text, error);
+    if (!parsed || !parsed->is_object()) {
+        engine::log::error("KxUtils: " + std::string(source) + " 不是 JSON 对象，忽略该配置" +
+                           (parsed ? "" : " (" + error + ")"));
         return nullptr;
     }
-    return parsed;
+    return std::move(*parsed);
 }
 
 const char* platformSection() {

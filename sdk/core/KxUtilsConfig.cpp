@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <optional>
 
 #include "sdk/core/KxUtils.h"
@@ -17,7 +18,8 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-// A decimal number that fills the whole text (surrounding spaces and a leading '+' allowed).
+// A finite decimal number that fills the whole text (surrounding spaces and a leading '+'
+// allowed): "nan" and "inf" are texts from_chars reads as floats, and no setting means them.
 template <typename T>
 std::optional<T> parseNumber(std::string_view text) {
     text = trimmed(text);
@@ -25,6 +27,9 @@ std::optional<T> parseNumber(std::string_view text) {
     T value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value)) return std::nullopt;
+    }
     return value;
 }
 

@@ -79,6 +79,12 @@ void AnalyticsCollector::route(const std::string& path,
                                const std::function<ordered_json(const json&)>& answer) {
     server_.Post(path, [this, path, answer](const httplib::Request& request, httplib::Response& response) {
         const std::string data = request.has_param("data") ? request.get_param_value("data") : std::string();
+        if (std::optional<CollectorFault> fault = takeFault()) {
+            store_->record({0, nowMs(), path, data, fault->body});
+            response.status = fault->status;
+            response.set_content(fault->body, "application/json");
+            return;
+        }
         const json parsed = json::parse(data, nullptr, false);
         ordered_json answered;
         if (!parsed.is_object()) {
@@ -92,6 +98,18 @@ void AnalyticsCollector::route(const std::string& path,
         if (options_.printer) options_.printer("POST " + path + " data=" + data + " -> " + replyText);
         response.set_content(replyText, "application/json");
     });
+}
+
+void AnalyticsCollector::injectFault(CollectorFault fault) {
+    std::lock_guard lock(faultMutex_);
+    fault_ = std::move(fault);
+}
+
+std::optional<CollectorFault> AnalyticsCollector::takeFault() {
+    std::lock_guard lock(faultMutex_);
+    if (fault_.count <= 0) return std::nullopt;
+    --fault_.count;
+    return fault_;
 }
 
 ordered_json AnalyticsCollector::login(const json& data) {

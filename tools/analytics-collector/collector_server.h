@@ -9,11 +9,12 @@
 //
 // Every request body is one form field "data" holding a JSON object; anything else is answered
 // {"code": 400, ...} with HTTP status 400. Every request is stored, and printed through the
-// printer when one is given.
+// printer when one is given. A fault makes the collector misbehave on purpose, for fault tests.
 #include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -33,6 +34,14 @@ struct CollectorOptions {
     std::function<void(const std::string& line)> printer;
 };
 
+// The next `count` requests, whatever their endpoint, are answered with this status and body
+// (stored as answered).
+struct CollectorFault {
+    int count = 0;
+    int status = 500;
+    std::string body;
+};
+
 class AnalyticsCollector {
 public:
     explicit AnalyticsCollector(CollectorOptions options);
@@ -49,6 +58,7 @@ public:
     std::string baseUrl() const;
 
     void setRejectAdBatches(bool reject) { rejectAdBatches_ = reject; }
+    void injectFault(CollectorFault fault);
     std::vector<CollectedRequest> requests() {
         return store_ ? store_->requests() : std::vector<CollectedRequest>{};
     }
@@ -56,6 +66,7 @@ public:
 private:
     void route(const std::string& path,
                const std::function<nlohmann::ordered_json(const nlohmann::json&)>& answer);
+    std::optional<CollectorFault> takeFault();
     nlohmann::ordered_json login(const nlohmann::json& data);
     nlohmann::ordered_json adBatch(const nlohmann::json& data);
 
@@ -63,6 +74,8 @@ private:
     std::optional<nlohmann::ordered_json> appData_;
     std::unique_ptr<CollectorStore> store_;
     std::atomic<bool> rejectAdBatches_;
+    std::mutex faultMutex_;
+    CollectorFault fault_;
     httplib::Server server_;
     std::thread thread_;
     std::string host_;

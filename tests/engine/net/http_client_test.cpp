@@ -132,6 +132,12 @@ TEST_F(HttpClientTest, FailuresReportStatusAndErrorText) {
          "Couldn't connect to server"},
         {"slow reply", server.url("/slow"), {.connect = 1s, .total = 300ms}, 0, "timed out"},
         {"unsupported scheme", "file:///etc/hostname", {}, 0, "file"},
+        {"reply over the cap", server.url("/too-large"), {}, 200, "reply larger than 1048576 bytes"},
+        {"chunked reply over the cap",
+         server.url("/too-large-chunked"),
+         {},
+         200,
+         "reply larger than 1048576 bytes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,6 +147,7 @@ TEST_F(HttpClientTest, FailuresReportStatusAndErrorText) {
         EXPECT_FALSE(response.ok);
         EXPECT_EQ(response.status, c.status);
         EXPECT_NE(response.error.find(c.errorFragment), std::string::npos) << response.error;
+        EXPECT_EQ(response.body, "");
         EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
     }
 }

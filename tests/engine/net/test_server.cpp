@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string>
+
+#include "engine/net/http_client.h"
 
 namespace engine::test {
 
@@ -25,6 +28,20 @@ TestServer::TestServer() {
     });
     server_.Get("/image.png", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(imageBytes(), "image/png");
+    });
+    // Replies one byte over the client's cap, with and without a Content-Length.
+    server_.Get("/too-large", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(kMaxReplyBytes + 1, 'x'), "text/plain");
+    });
+    server_.Get("/too-large-chunked", [](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain", [](std::size_t offset, httplib::DataSink& sink) {
+            if (offset > kMaxReplyBytes) {
+                sink.done();
+                return true;
+            }
+            const std::string chunk(64 * 1024, 'x');
+            return sink.write(chunk.data(), chunk.size());
+        });
     });
     server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
         std::unique_lock lock(mutex_);

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
+#include <tuple>
+#include <vector>
 
 #include "engine/base/log.h"
 
 #include "engine/scene/scene.h"
 #include "engine/storage/stored_settings.h"
+#include "game/core/Counts.h"
 #include "game/core/GameRoot_Taye.h"
 #include "game/core/PlayerPrefsMgr.h"
 #include "sdk/core/KxSdk.h"
@@ -26,8 +30,8 @@ class Profile : public ::testing::Test {
 protected:
     void SetUp() override {
         file = std::filesystem::temp_directory_path() /
-               ("altrix-profile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                ".db");
+               ("altrix-profile-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".db");
         std::filesystem::remove(file);
         GameRoot_Taye::StartLevel = 1;
         PlayerPrefsMgr::Reset();
@@ -119,4 +123,42 @@ TEST_F(Profile, UnsavedChangesAreLostAndMilestonesPersistOnTheirOwn) {
         p.MarkMilestone(p.enterPass_1_100m, "enterPass_1_100m", "进入第一关100米");
         EXPECT_FALSE(logs.contains("上报自定义事件:进入第一关100米")) << "never sent again in a later run";
     });
+}
+
+// Stored counts at the int32 limits used to overflow in the coin, key, level and life arithmetic
+// (a release build played level -2147483648), and a StartLevel of -1 played "level -1".
+TEST_F(Profile, StoredValuesOutOfRangeReadAsTheNearestValidOnes) {
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const std::vector<std::tuple<const char*, int, int PlayerPrefsMgr::*, int>> cases = {
+        {"GamePass", kMin, &PlayerPrefsMgr::GamePass, 1},
+        {"GamePass", 0, &PlayerPrefsMgr::GamePass, 1},
+        {"GamePass", kMax, &PlayerPrefsMgr::GamePass, kMaxLevel},
+        {"GamePass_Water", -3, &PlayerPrefsMgr::GamePass_Water, 1},
+        {"Hp", kMin, &PlayerPrefsMgr::Hp, 0},
+        {"Hp_water", kMax, &PlayerPrefsMgr::Hp_water, 5},
+        {"NowPlayerBallSkin", 99, &PlayerPrefsMgr::NowPlayerBallSkin, 3},
+        {"NowGameSkyBox_Water", -1, &PlayerPrefsMgr::NowGameSkyBox_Water, 0},
+        {"Money", kMax, &PlayerPrefsMgr::Money, kMax},
+    };
+    for (const auto& [key, stored, field, read] : cases) {
+        session([&](engine::Scene& scene) {
+            scene.service<engine::StoredSettings>()->store().setInt(key, stored);
+            EXPECT_EQ(PlayerPrefsMgr::Instance().*field, read) << key << " " << stored;
+        });
+    }
+    GameRoot_Taye::StartLevel = -1;
+    std::filesystem::remove(file);
+    session([](engine::Scene&) { EXPECT_EQ(PlayerPrefsMgr::Instance().GamePass, 1); });
+}
+
+TEST(Counts, ArithmeticSaturatesAtTheLimits) {
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    EXPECT_EQ(SaturatingAdd(kMax, 10), kMax);
+    EXPECT_EQ(SaturatingAdd(kMin, -1), kMin);
+    EXPECT_EQ(SaturatingAdd(kMax - 5, 3), kMax - 2);
+    EXPECT_EQ(NextLevel(kMaxLevel), kMaxLevel);
+    EXPECT_EQ(NextLevel(kMin), 1);
+    EXPECT_EQ(NextLevel(149), 150);
 }

@@ -35,6 +35,7 @@
 #include "game/play/Game_Scene.h"
 #include "game/play/Player_Ball.h"
 #include "game/play/Register.h"
+#include "game/props/Register.h"
 
 namespace skytest {
 
@@ -52,6 +53,7 @@ inline void registerTypes() {
     registerRenderComponents(registry);
     game::registerCoreComponents(registry);
     game::registerPlayComponents(registry);
+    game::registerPropComponents(registry);  // the set pieces of the sky root, the animated skins
 }
 
 // Every event of the bus that a test listens to, with its argument as text.

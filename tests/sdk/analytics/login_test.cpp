@@ -83,4 +83,19 @@ TEST_F(AnalyticsTest, AFailedLoginStoresNothingKeepsTheConfigurationAndStillRead
     EXPECT_TRUE(KxUtils::checkConfigHashKey("ad_location_configs")) << "the packaged configuration stays";
 }
 
+// A reply whose app_data was nested 100000 deep used to overflow the stack when it was copied
+// into the configuration; now the reply is refused like any unreadable one.
+TEST_F(AnalyticsTest, ALoginReplyNestedTooDeepIsAFailedLoginAndKeepsTheConfiguration) {
+    startCollector();
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    collector->injectFault(
+        {.count = 1, .status = 200, .body = R"({"code":0,"data":{"uid":7},"app_data":)" + deep + "}"});
+    launch(engine::Platform::Desktop);
+    ASSERT_TRUE(frameUntil([] { return KxUtils::commonIsInit; })) << logs.text();
+
+    EXPECT_TRUE(logs.contains("[KxCommon]:[RbAnalytics] --- 登录失败!"));
+    EXPECT_EQ(KXLocalStorage::getIntItem(KxConstant::ST_KEY_UID, -1), -1);
+    EXPECT_TRUE(KxUtils::checkConfigHashKey("ad_location_configs")) << "the packaged configuration stays";
+}
+
 }  // namespace

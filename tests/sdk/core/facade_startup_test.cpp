@@ -175,7 +175,12 @@ INSTANTIATE_TEST_SUITE_P(
                        "rb_app_id 未配置！组件不执行初始化！"},
         BrokenDocument{"NoAppId", R"({"other": {}, "test": {}})", "rb_app_id 未配置！组件不执行初始化！"},
         BrokenDocument{"NoTestSection", R"({"other": {"rb_app_id": "r"}, "wechat": {}})", "本地配置验证失败"},
-        BrokenDocument{"NotJson", R"({"other": {"rb_app_id": )", "不是 JSON 对象"}),
+        BrokenDocument{"NotJson", R"({"other": {"rb_app_id": )", "不是 JSON 对象"},
+        // Nested that deep, a section the game never reads used to crash the start-up.
+        BrokenDocument{"NestedTooDeep",
+                       R"({"other": {"rb_app_id": "r"}, "test": {}, "unused": )" + std::string(60000, '[') +
+                           std::string(60000, ']') + "}",
+                       "不是 JSON 对象，忽略该配置 (nested deeper than 64)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

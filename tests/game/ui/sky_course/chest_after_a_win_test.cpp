@@ -9,6 +9,7 @@
 #include "engine/scene/registry.h"
 #include "game/core/PlayerPrefsMgr.h"
 #include "game/play/Register.h"
+#include "game/props/Register.h"
 #include "game/ui/OpenBoxUIPanel.h"
 #include "tests/game/ui/ui_flow.h"
 
@@ -27,6 +28,7 @@ protected:
         const auto pieces = std::filesystem::path(ALTRIX_SOURCE_DIR) / "tests/game/play/pieces/GameLevels";
         std::filesystem::copy(pieces, assets / "GameLevels", std::filesystem::copy_options::recursive);
         game::registerPlayComponents(engine::ComponentRegistry::shared());
+        game::registerPropComponents(engine::ComponentRegistry::shared());
     }
     void startRun() {
         auto& input = *scene().service<engine::Input>();

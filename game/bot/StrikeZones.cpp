@@ -1,0 +1,66 @@
+#include "game/bot/StrikeZones.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/scene/template.h"
+
+namespace game::bot {
+namespace {
+
+using engine::Vec3;
+
+constexpr float kBallHeight = 0.55f;
+// Metres before a trap from which the bot keeps its speed up for it, and past the reach it aims.
+constexpr float kRunUp = 8;
+constexpr float kBeyond = 3;
+// What the ball covers beyond the bare distance: it does not reach full speed at once.
+constexpr float kSpeedMargin = 1.3f;
+
+Vec3 flat(Vec3 v) {
+    return engine::normalized(Vec3{v.x, 0, v.z});
+}
+
+}  // namespace
+
+StrikeZones StrikeZones::ofPiece(engine::Scene& scene, const engine::Node& piece, int number) {
+    StrikeZones zones;
+    auto& resources = scene.resources();
+    const auto tmpl =
+        resources.load<engine::Template>("GameLevels/Sky_Levels/Level" + std::to_string(number));
+    const engine::Node* slots = piece.find("Slots");
+    if (!tmpl || !slots || !tmpl->meta().contains("hazards")) return zones;
+    for (const auto& h : tmpl->meta()["hazards"]) {
+        const auto prop = resources.load<engine::Template>("Props/" + h.value("prop", std::string{}));
+        if (!prop || !prop->meta().contains("strike")) continue;
+        const auto& strike = prop->meta()["strike"];
+        const auto& p = h["position"];
+        const Vec3 local{p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+        for (const auto& slot : slots->children()) {
+            if (glm::length(slot->localPosition() - local) > 0.01f) continue;
+            zones.zones_.push_back({slot->position(), flat(slot->forward()), flat(slot->right()),
+                                    h.value("halfDepth", 1.0f), strike.value("delay", 1.0f),
+                                    strike.value("reach", 0.0f)});
+            break;
+        }
+    }
+    return zones;
+}
+
+std::optional<StrikeZones::Advice> StrikeZones::advise(Vec3 ball) const {
+    for (const Zone& zone : zones_) {
+        const Vec3 offset = ball - zone.centre;
+        const float d = glm::dot(offset, zone.along);
+        if (d < -zone.halfDepth - kRunUp || d > zone.reach || std::abs(offset.y) > 4) continue;
+        const float lateral = glm::dot(offset, zone.across);
+        Advice advice;
+        advice.aim = zone.centre + zone.along * (zone.reach + kBeyond) + zone.across * lateral +
+                     Vec3{0, kBallHeight, 0};
+        // From the trap's near edge, where the ball calls the strike, out of its reach in time.
+        advice.speed = (zone.halfDepth + zone.reach) / zone.delay * kSpeedMargin;
+        return advice;
+    }
+    return std::nullopt;
+}
+
+}  // namespace game::bot

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (fuzz/) and runs each for SECONDS (default 300) on the
+# committed seed corpus in fuzz/corpus/<target>. New inputs that libFuzzer finds interesting go to
+# build/fuzz/corpus/<target>, crashes to build/fuzz/crashes/<target>; a crash fails the run. Add
+# the inputs of a fixed fault to fuzz/corpus/<target>. ./test runs this for a few seconds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-300}
+cmake -S fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build build/fuzz -j "$(nproc)" >/dev/null
+export ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1
+status=0
+for seeds in fuzz/corpus/*/; do
+  target=$(basename "$seeds")
+  mkdir -p "build/fuzz/corpus/$target" "build/fuzz/crashes/$target"
+  log="build/fuzz/$target.log"
+  if build/fuzz/fuzz_"$target" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=262144 \
+      -artifact_prefix="build/fuzz/crashes/$target/" "build/fuzz/corpus/$target" "$seeds" >"$log" 2>&1; then
+    echo "fuzz $target: $(grep -Eo '#[0-9]+' "$log" | tail -1 | tr -d '#') executions in ${seconds} s, no fault"
+  else
+    echo "fuzz $target: FAULT (see $log and build/fuzz/crashes/$target)"
+    tail -30 "$log"
+    status=1
+  fi
+done
+exit $status
