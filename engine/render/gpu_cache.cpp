@@ -51,6 +51,7 @@ TextureHandle GpuCache::texture(const std::shared_ptr<const ImageAsset>& image,
     entry.image = image;
     entry.version = image->version();
     entry.texture = renderer_.createTexture(toImage(*image), options);
+    image->releasePixels();
     return entry.texture;
 }
 
@@ -69,6 +70,8 @@ TextureHandle GpuCache::cubeMap(const std::shared_ptr<const SkyBox>& sky) {
     for (size_t i = 0; i < 6; ++i)
         if (sky->faces()[i]) faces[i] = toImage(*sky->faces()[i]);
     const TextureHandle handle = renderer_.createCubeMap(faces);
+    for (const auto& face : sky->faces())
+        if (face) face->releasePixels();
     skies_[sky.get()] = {sky, handle};
     return handle;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // GPU copies of what scene components refer to: meshes per primitive shape or mesh file, meshes
 // handed over as data, textures of images (keyed by the image's id and uploaded again when its
-// version changes, as glyph atlases grow), and sky-box cube maps. Everything is freed with the
+// version changes, as glyph atlases grow; images read from files give up their decoded pixels
+// once uploaded), and sky-box cube maps. Everything is freed with the
 // cache, before the renderer goes; what is gone on the CPU side is freed at each sweep.
 #include <cstdint>
 #include <map>
