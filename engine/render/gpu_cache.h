@@ -33,7 +33,11 @@ public:
     // Empty for a shape that cannot be built or a mesh file that cannot be read (logged once).
     MeshHandle mesh(const MeshShape& shape, Resources& resources);
     MeshHandle mesh(const std::shared_ptr<const MeshData>& data);
-    TextureHandle texture(const std::shared_ptr<const ImageAsset>& image, const TextureOptions& options);
+    // `reduction` (1, 2, 4) divides the size the image is uploaded at, for a draw that shows it at
+    // that fraction of its size or less and so never samples the larger mipmap levels. The image
+    // is uploaded again, larger, when a draw asks for less reduction; never smaller again.
+    TextureHandle texture(const std::shared_ptr<const ImageAsset>& image, const TextureOptions& options,
+                          int reduction = 1);
     // An image by asset path; empty (logged once) when it cannot be loaded.
     TextureHandle texture(const std::string& path, Resources& resources);
     TextureHandle cubeMap(const std::shared_ptr<const SkyBox>& sky);
@@ -46,6 +50,7 @@ private:
     struct ImageEntry {
         std::weak_ptr<const ImageAsset> image;
         std::uint64_t version = 0;
+        int reduction = 1;
         TextureHandle texture;
     };
     struct DataEntry {

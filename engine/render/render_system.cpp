@@ -52,6 +52,20 @@ Material toMaterial(const SurfaceMaterial& m, TextureHandle texture) {
     return out;
 }
 
+// How many times smaller a quad's image may be uploaded: a quad that shows its image at half size
+// or less only ever samples the second mipmap level or smaller ones (up to a quarter).
+int reductionFor(const ui::UiQuad& quad) {
+    if (!quad.texture) return 1;
+    const Vec2 texels{std::abs(quad.uvRect.z - quad.uvRect.x) * static_cast<float>(quad.texture->width()),
+                      std::abs(quad.uvRect.w - quad.uvRect.y) * static_cast<float>(quad.texture->height())};
+    const Vec2 pixels{glm::distance(quad.corners[0], quad.corners[1]),
+                      glm::distance(quad.corners[0], quad.corners[3])};
+    const float density = std::max(pixels.x / std::max(texels.x, 1.0f), pixels.y / std::max(texels.y, 1.0f));
+    int reduction = 1;
+    while (reduction < 4 && density * static_cast<float>(reduction * 2) <= 1.0f) reduction *= 2;
+    return reduction;
+}
+
 Mat4 localMatrix(const Node& node) {
     return glm::translate(Mat4(1), node.localPosition()) * glm::mat4_cast(node.localRotation()) *
            glm::scale(Mat4(1), node.localScale());
@@ -201,7 +215,7 @@ void RenderSystem::submitUi() {
         out.corners = quad.corners;
         out.uvRect = quad.uvRect;
         out.colour = quad.colour;
-        out.texture = cache_->texture(quad.texture, {.smooth = true, .repeat = false});
+        out.texture = cache_->texture(quad.texture, {.smooth = true, .repeat = false}, reductionFor(quad));
         out.clipped = quad.clipped;
         out.clipRect = quad.clipRect;
         renderer_->submitUiQuad(out);
