@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
         std::cerr << "altrix: the game cannot start\n";
         return 3;
     }
+    if (!options.replay.empty()) return runtime->run();
     if (validateLevels) return game::bot::validateLevels(*runtime, std::cout);
     if (autoplay > 0) {
         game::bot::runAutoplay(*runtime, autoplay, std::cout);

@@ -43,6 +43,11 @@ void addRunOptions(CLI::App& cli, RunOptions& o) {
     cli.add_option("--screenshot-frame", o.screenshotFrame, "Frame of the screenshot")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--epoch-ms", o.epochMs, "Wall-clock start of headless runs (ms since the Unix epoch)");
+    auto* record = cli.add_option("--record", o.record,
+                                  "Write the run's recording (its input and outside replies) to this file");
+    cli.add_option("--replay", o.replay, "Play a recording back headless and check that the trace repeats")
+        ->check(CLI::ExistingFile)
+        ->excludes(record);
     cli.add_option("--scene", o.scene, "Scene to run instead of the game (test)")
         ->check(CLI::IsMember({"", "test"}));
 }

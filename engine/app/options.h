@@ -24,7 +24,9 @@ struct RunOptions {
     std::string screenshot;
     int64_t screenshotFrame = 1;
     std::optional<int64_t> epochMs;
-    std::string scene;  // "" = the game; "test" = the visual test scene
+    std::string scene;   // "" = the game; "test" = the visual test scene
+    std::string record;  // write the run's recording to this file
+    std::string replay;  // play this recording back (headless) and check the trace against it
 };
 
 void addRunOptions(CLI::App& cli, RunOptions& options);

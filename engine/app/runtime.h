@@ -6,10 +6,16 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/app/options.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
+
+class BugReports;
+class RunRecorder;
+class RunReplay;
 
 // Registers every engine component type for templates (idempotent).
 void registerEngineComponents();
@@ -26,8 +32,14 @@ public:
     std::filesystem::path dataFolder() const;
 
     // Runs the loop until the options' limits (headless) or quit (windowed), or `until` holds.
+    // A replay runs its recorded frames instead and answers 1 when the trace did not repeat.
     // Returns the process exit code.
     int run(const std::function<bool()>& until = {});
+
+    // The recorder of a `--record` run and of every windowed run (for bug reports), else null.
+    RunRecorder* recorder() { return recorder_; }
+    // A part of the set-up the recorded run kept with addSection(), when this run replays one.
+    const nlohmann::ordered_json* replayedSection(const std::string& name) const;
 
 private:
     explicit Runtime(const RunOptions& options);
@@ -35,6 +47,10 @@ private:
     RunOptions options_;
     std::unique_ptr<Scene> scene_;
     int logSink_ = 0;
+    RunRecorder* recorder_ = nullptr;
+    std::unique_ptr<BugReports> bugReports_;
+    std::shared_ptr<RunReplay> replay_;
+    std::filesystem::path replayFolder_;  // the replay's own data folder, removed at the end
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/base/log.h"
+#include "engine/base/trace.h"
 #include "engine/input/input.h"
 #include "engine/render/gl_context.h"
 #include "engine/render/render_system.h"
@@ -26,8 +27,13 @@ namespace {
 // drawable, origin bottom left), sizes, pause and quit.
 class WindowEvents {
 public:
-    WindowEvents(Scene& scene, GlContext& context, render::RenderSystem& renderSystem)
-        : scene_(scene), context_(context), renderSystem_(renderSystem), input_(scene.service<Input>()) {
+    WindowEvents(Scene& scene, GlContext& context, render::RenderSystem& renderSystem,
+                 std::function<void()> onReportKey)
+        : scene_(scene),
+          context_(context),
+          renderSystem_(renderSystem),
+          input_(scene.service<Input>()),
+          onReportKey_(std::move(onReportKey)) {
         resized();
     }
 
@@ -91,10 +97,14 @@ private:
                 }
                 break;
             case SDL_KEYDOWN:
-                if (!e.key.repeat && input_) input_->pressKey(keyName(e.key.keysym.sym));
+                if (e.key.keysym.sym == SDLK_F9) {
+                    if (!e.key.repeat && onReportKey_) onReportKey_();
+                } else if (!e.key.repeat && input_) {
+                    input_->pressKey(keyName(e.key.keysym.sym));
+                }
                 break;
             case SDL_KEYUP:
-                if (input_) input_->releaseKey(keyName(e.key.keysym.sym));
+                if (input_ && e.key.keysym.sym != SDLK_F9) input_->releaseKey(keyName(e.key.keysym.sym));
                 break;
             default:
                 break;
@@ -144,6 +154,7 @@ private:
     GlContext& context_;
     render::RenderSystem& renderSystem_;
     Input* input_;
+    std::function<void()> onReportKey_;
     glm::ivec2 drawable_{1, 1};
     glm::ivec2 window_{1, 1};
     std::optional<SDL_FingerID> finger_;
@@ -153,11 +164,14 @@ private:
 
 }  // namespace
 
-int runWindowed(Scene& scene, const RunOptions& options, const std::function<bool()>& until) {
+int runWindowed(Scene& scene, const RunOptions& options, const std::function<bool()>& until,
+                const std::function<void()>& onReportKey) {
     // Desktop touch screens: finger events only, no mouse copies of them and no touch copies of
     // the mouse, so each press is fed once.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The window and the driver are the machine's; what is said of them is not part of the run.
+    std::optional<trace::MachineRecords> machine(std::in_place);
     const GlContextOptions window{
         .title = "altrix", .width = 540, .height = 960, .resizable = true, .vsync = true};
     auto context = GlContext::create(window);
@@ -181,7 +195,8 @@ int runWindowed(Scene& scene, const RunOptions& options, const std::function<boo
     }
     render::RenderSystem& renderSystem = renderSystemOf(scene);
     renderSystem.setTarget(renderer.get(), {context->drawableWidth(), context->drawableHeight()});
-    WindowEvents events(scene, *context, renderSystem);
+    WindowEvents events(scene, *context, renderSystem, onReportKey);
+    machine.reset();
 
     int exitCode = 0;
     Uint64 last = SDL_GetPerformanceCounter();

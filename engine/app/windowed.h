@@ -27,6 +27,8 @@ render::RenderSystem& renderSystemOf(Scene& scene);
 // (without a display and with no video driver chosen, it is drawn with SDL's offscreen driver).
 // Returns the exit code: 0, or 1 (with a log line saying why) when no window or no OpenGL
 // context can be had or the screenshot cannot be written.
-int runWindowed(Scene& scene, const RunOptions& options, const std::function<bool()>& until = {});
+// `onReportKey` runs when the player presses F9 (the key does not reach the game).
+int runWindowed(Scene& scene, const RunOptions& options, const std::function<bool()>& until = {},
+                const std::function<void()>& onReportKey = {});
 
 }  // namespace engine

@@ -9,6 +9,8 @@ namespace {
 struct Sink {
     std::unique_ptr<std::ofstream> out;
     std::function<Stamp()> clock;
+    RecordObserver observer;
+    int machineScopes = 0;
 };
 
 Sink& sink() {
@@ -25,15 +27,32 @@ bool open(const std::filesystem::path& file) {
     return true;
 }
 
-void close() { sink().out.reset(); }
+void close() {
+    sink().out.reset();
+}
 
-bool enabled() { return sink().out != nullptr; }
+bool enabled() {
+    return sink().out != nullptr || sink().observer != nullptr;
+}
 
-void setClock(std::function<Stamp()> clock) { sink().clock = std::move(clock); }
+void setClock(std::function<Stamp()> clock) {
+    sink().clock = std::move(clock);
+}
+
+void setObserver(RecordObserver observer) {
+    sink().observer = std::move(observer);
+}
+
+MachineRecords::MachineRecords() {
+    ++sink().machineScopes;
+}
+MachineRecords::~MachineRecords() {
+    --sink().machineScopes;
+}
 
 void record(std::string_view kind, const nlohmann::ordered_json& fields) {
     Sink& s = sink();
-    if (!s.out) return;
+    if (!enabled()) return;
     const Stamp stamp = s.clock ? s.clock() : Stamp{};
     nlohmann::ordered_json line;
     line["frame"] = stamp.frame;
@@ -42,7 +61,9 @@ void record(std::string_view kind, const nlohmann::ordered_json& fields) {
     line["kind"] = kind;
     for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
     // Invalid UTF-8 (from outside input) is replaced rather than throwing.
-    *s.out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+    const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    if (s.out) *s.out << text << '\n';
+    if (s.observer && s.machineScopes == 0) s.observer(stamp, kind, text);
 }
 
 }  // namespace engine::trace

@@ -11,9 +11,21 @@ std::optional<std::mt19937_64>& seeded() {
     static std::optional<std::mt19937_64> gen;
     return gen;
 }
+std::function<Bytes()>& installed() {
+    static std::function<Bytes()> source;
+    return source;
+}
 }  // namespace
 
 Bytes random() {
+    return installed() ? installed()() : fromBuiltInSource();
+}
+
+void setSource(std::function<Bytes()> source) {
+    installed() = std::move(source);
+}
+
+Bytes fromBuiltInSource() {
     Bytes bytes{};
     if (auto& gen = seeded()) {
         for (size_t i = 0; i < bytes.size(); i += 8) {
@@ -30,8 +42,12 @@ Bytes random() {
     return bytes;
 }
 
-void seedDeterministic(uint64_t seed) { seeded().emplace(seed ^ 0x9E3779B97F4A7C15ull); }
+void seedDeterministic(uint64_t seed) {
+    seeded().emplace(seed ^ 0x9E3779B97F4A7C15ull);
+}
 
-void useSystemSource() { seeded().reset(); }
+void useSystemSource() {
+    seeded().reset();
+}
 
 }  // namespace engine::uuid

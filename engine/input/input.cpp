@@ -10,14 +10,50 @@ float Input::axis(std::string_view name) const {
     return 0.0f;
 }
 
-void Input::press(Vec2 screen) { pointerQueue_.push_back({Event::Press, screen, {}}); }
-void Input::move(Vec2 screen) { pointerQueue_.push_back({Event::Move, screen, {}}); }
-void Input::release() { pointerQueue_.push_back({Event::Release, {}, {}}); }
-void Input::pressKey(std::string name) { keyQueue_.push_back({Event::KeyDown, {}, std::move(name)}); }
-void Input::releaseKey(std::string name) { keyQueue_.push_back({Event::KeyUp, {}, std::move(name)}); }
+void Input::press(Vec2 screen) {
+    queue({Event::Press, screen, {}});
+}
+void Input::move(Vec2 screen) {
+    queue({Event::Move, screen, {}});
+}
+void Input::release() {
+    queue({Event::Release, {}, {}});
+}
+void Input::pressKey(std::string name) {
+    queue({Event::KeyDown, {}, std::move(name)});
+}
+void Input::releaseKey(std::string name) {
+    queue({Event::KeyUp, {}, std::move(name)});
+}
+void Input::feed(const InputEvent& event) {
+    queue(event);
+}
+
+void Input::queue(Event event) {
+    if (eventObserver_) arrived_.push_back(event);
+    if (event.kind == Event::KeyDown || event.kind == Event::KeyUp)
+        keyQueue_.push_back(std::move(event));
+    else
+        pointerQueue_.push_back(std::move(event));
+}
+
+void Input::observe(EventObserver events, ScreenObserver screen) {
+    eventObserver_ = std::move(events);
+    screenObserver_ = std::move(screen);
+    arrived_.clear();
+    observedScreen_.reset();
+}
 
 void Input::input(Scene& scene) {
     for (auto& source : sources_) source->feed(*this, scene);
+    if (screenObserver_ && observedScreen_ != screen_) {
+        observedScreen_ = screen_;
+        screenObserver_(screen_);
+    }
+    if (eventObserver_) {
+        for (const Event& e : arrived_) eventObserver_(e);
+        arrived_.clear();
+    }
 
     down_ = up_ = false;
     keysDown_.clear();
@@ -57,8 +93,8 @@ void Input::input(Scene& scene) {
         Touch t;
         t.position = position_;
         t.deltaPosition = delta_;
-        t.phase = down_ ? TouchPhase::Began
-                  : up_ ? TouchPhase::Ended
+        t.phase = down_                          ? TouchPhase::Began
+                  : up_                          ? TouchPhase::Ended
                   : (moved && delta_ != Vec2(0)) ? TouchPhase::Moved
                                                  : TouchPhase::Stationary;
         touches_.push_back(t);

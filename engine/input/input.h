@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -24,6 +25,13 @@ struct Touch {
     Vec2 position{0};
     Vec2 deltaPosition{0};
     TouchPhase phase = TouchPhase::Began;
+};
+
+// One raw event as a source fed it: what a recording keeps and a replay feeds again.
+struct InputEvent {
+    enum Kind { Press, Move, Release, KeyDown, KeyUp } kind = Press;
+    Vec2 position{0};  // Press and Move
+    std::string key;   // KeyDown and KeyUp
 };
 
 // Something that feeds raw events once per frame, before the frame's state is computed.
@@ -59,20 +67,29 @@ public:
     void releaseKey(std::string name);
 
     void addSource(std::shared_ptr<InputSource> source) { sources_.push_back(std::move(source)); }
+    // Feeds one event the way the matching call above does.
+    void feed(const InputEvent& event);
+
+    // Sees, in the input phase of each frame, every event fed since the previous one, in order,
+    // and the screen size when it changed: the events that frame's state is computed from.
+    using EventObserver = std::function<void(const InputEvent&)>;
+    using ScreenObserver = std::function<void(Vec2 size)>;
+    void observe(EventObserver events, ScreenObserver screen);
 
     // System: computes this frame's state from the events queued since the last frame.
     void input(Scene& scene) override;
 
 private:
-    struct Event {
-        enum Kind { Press, Move, Release, KeyDown, KeyUp } kind;
-        Vec2 position{0};
-        std::string key;
-    };
+    using Event = InputEvent;
+    void queue(Event event);
 
     std::vector<std::shared_ptr<InputSource>> sources_;
     std::deque<Event> pointerQueue_;
     std::vector<Event> keyQueue_;
+    EventObserver eventObserver_;
+    ScreenObserver screenObserver_;
+    std::vector<Event> arrived_;  // since the last input phase, kept only while observed
+    std::optional<Vec2> observedScreen_;
     Vec2 screen_{1080, 1920};
     bool held_ = false, down_ = false, up_ = false;
     Vec2 position_{0};

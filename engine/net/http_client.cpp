@@ -25,6 +25,7 @@ using MultiHandle = std::unique_ptr<CURLM, MultiDeleter>;
 struct Transfer {
     EasyHandle easy;
     std::shared_ptr<HttpOperation> operation;
+    uint64_t request = 0;
     std::string body;
     std::size_t maxReplyBytes = kMaxReplyBytes;
     bool tooLarge = false;
@@ -34,6 +35,7 @@ struct Transfer {
 struct Completion {
     std::shared_ptr<HttpOperation> operation;
     HttpResponse response;
+    uint64_t request = 0;
 };
 
 // Returning less than was given makes curl end the transfer with a write error.
@@ -113,6 +115,11 @@ struct HttpClient::State {
     // Finished but not yet handed over; kept here so that a throwing callback loses no other.
     std::deque<Completion> completions;
     HttpRequestObserver observer;
+    HttpCompletionObserver completionObserver;
+    HttpReplayFeed replayFeed;
+    // Requests of a replay, by number, waiting for their recorded replies.
+    std::vector<std::pair<uint64_t, std::shared_ptr<HttpOperation>>> replayed;
+    uint64_t started = 0;
 
     void remove(Transfer* transfer) {
         curl_multi_remove_handle(multi.get(), transfer->easy.get());
@@ -125,6 +132,16 @@ struct HttpClient::State {
             if (t->operation->cancelled()) cancelled.push_back(t.get());
         for (Transfer* t : cancelled) remove(t);
         std::erase_if(completions, [](const Completion& c) { return c.operation->cancelled(); });
+        std::erase_if(replayed, [](const auto& r) { return r.second->cancelled(); });
+    }
+
+    void collectReplayed() {
+        for (auto& [request, response] : replayFeed()) {
+            const auto it = std::ranges::find(replayed, request, &decltype(replayed)::value_type::first);
+            if (it == replayed.end()) continue;  // cancelled since, as it was in the recorded run
+            completions.push_back({it->second, std::move(response), request});
+            replayed.erase(it);
+        }
     }
 
     void collectFinished() {
@@ -134,7 +151,8 @@ struct HttpClient::State {
             void* owner = nullptr;
             curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
             auto* transfer = static_cast<Transfer*>(owner);
-            completions.push_back({transfer->operation, responseOf(*transfer, message->data.result)});
+            completions.push_back(
+                {transfer->operation, responseOf(*transfer, message->data.result), transfer->request});
             remove(transfer);
         }
     }
@@ -145,6 +163,7 @@ struct HttpClient::State {
         for (std::size_t n = completions.size(); n > 0 && !completions.empty(); --n) {
             Completion completion = std::move(completions.front());
             completions.pop_front();
+            if (completionObserver) completionObserver(completion.request, completion.response);
             completion.operation->complete(std::move(completion.response));
         }
     }
@@ -179,20 +198,26 @@ std::shared_ptr<HttpOperation> HttpClient::start(std::string_view method, std::s
                                                  std::string body, HttpCallback onDone, HttpTimeouts timeouts,
                                                  std::size_t maxReplyBytes) {
     auto operation = std::make_shared<HttpOperation>(std::move(onDone));
+    const uint64_t request = ++state_->started;
     if (state_->observer) state_->observer(method, url, body);
+    if (state_->replayFeed) {
+        state_->replayed.emplace_back(request, operation);
+        return operation;
+    }
 
     auto transfer = std::make_unique<Transfer>();
     transfer->operation = operation;
+    transfer->request = request;
     transfer->maxReplyBytes = maxReplyBytes;
     transfer->easy.reset(state_->multi ? curl_easy_init() : nullptr);
     // Failures to even set up a request are reported like any other, from the next poll().
     if (!transfer->easy) {
-        state_->completions.push_back({operation, failure("could not create the request")});
+        state_->completions.push_back({operation, failure("could not create the request"), request});
         return operation;
     }
     if (!configure(*transfer, method, std::string(url), body, timeouts) ||
         curl_multi_add_handle(state_->multi.get(), transfer->easy.get()) != CURLM_OK) {
-        state_->completions.push_back({operation, failure("could not set up the request")});
+        state_->completions.push_back({operation, failure("could not set up the request"), request});
         return operation;
     }
     state_->transfers.push_back(std::move(transfer));
@@ -201,7 +226,9 @@ std::shared_ptr<HttpOperation> HttpClient::start(std::string_view method, std::s
 
 void HttpClient::poll() {
     state_->dropCancelled();
-    if (state_->multi) {
+    if (state_->replayFeed) {
+        state_->collectReplayed();
+    } else if (state_->multi) {
         int running = 0;
         curl_multi_perform(state_->multi.get(), &running);
         state_->collectFinished();
@@ -212,12 +239,22 @@ void HttpClient::poll() {
 std::size_t HttpClient::openRequests() const {
     const auto open = [](const auto& entry) { return !entry->operation->cancelled(); };
     const auto queued = [](const Completion& c) { return !c.operation->cancelled(); };
+    const auto waiting = [](const auto& r) { return !r.second->cancelled(); };
     return static_cast<std::size_t>(std::ranges::count_if(state_->transfers, open) +
-                                    std::ranges::count_if(state_->completions, queued));
+                                    std::ranges::count_if(state_->completions, queued) +
+                                    std::ranges::count_if(state_->replayed, waiting));
 }
 
 void HttpClient::setRequestObserver(HttpRequestObserver observer) {
     state_->observer = std::move(observer);
+}
+
+void HttpClient::setCompletionObserver(HttpCompletionObserver observer) {
+    state_->completionObserver = std::move(observer);
+}
+
+void HttpClient::replayFrom(HttpReplayFeed feed) {
+    state_->replayFeed = std::move(feed);
 }
 
 }  // namespace engine

@@ -4,10 +4,13 @@
 // completion callbacks and awaiting routines always run there. TLS peers are always verified.
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/net/form_encoding.h"
 #include "engine/net/http_operation.h"
@@ -28,6 +31,12 @@ struct HttpTimeouts {
 // encoded form of a POST, empty for a GET.
 using HttpRequestObserver =
     std::function<void(std::string_view method, std::string_view url, std::string_view body)>;
+
+// Requests are numbered from 1 in the order they are started. A recording keeps each reply with
+// its number; a replay hands the recorded replies back instead of the network, so a run's HTTP
+// outcomes repeat exactly, down to the poll that delivers them.
+using HttpCompletionObserver = std::function<void(uint64_t request, const HttpResponse& response)>;
+using HttpReplayFeed = std::function<std::vector<std::pair<uint64_t, HttpResponse>>()>;
 
 class HttpClient {
 public:
@@ -53,6 +62,11 @@ public:
     std::size_t openRequests() const;
 
     void setRequestObserver(HttpRequestObserver observer);
+    // Sees each reply as it is delivered, before its callback runs.
+    void setCompletionObserver(HttpCompletionObserver observer);
+    // From now on requests never reach the network: each poll() delivers the replies the feed
+    // says are due, to the requests with those numbers.
+    void replayFrom(HttpReplayFeed feed);
 
 private:
     struct State;

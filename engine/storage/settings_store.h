@@ -38,6 +38,8 @@ public:
     float getFloat(std::string_view key, float def = 0) const;
     std::string getString(std::string_view key, std::string_view def = "") const;
     bool hasKey(std::string_view key) const;
+    // Every stored value as it reads now.
+    const SettingMap& values() const { return values_; }
 
     // A set replaces the key's value whatever type it had. A float that is not finite cannot be
     // stored: it is refused with an error line and the key keeps its value.

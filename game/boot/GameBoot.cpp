@@ -1,9 +1,13 @@
 #include "game/boot/GameBoot.h"
 
+#include "engine/app/run_recorder.h"
 #include "engine/base/log.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/resources.h"
+#include "game/core/Common.h"
+#include "game/core/GameRoot_Taye.h"
+#include "game/core/PlayerPrefsMgr.h"
 #include "game/core/Register.h"
 #include "game/play/Register.h"
 #include "game/props/Register.h"
@@ -27,7 +31,15 @@ bool bootGame(engine::Runtime& runtime, const std::filesystem::path& assetRoot,
         return false;
     }
     KxSdk::install(scene, {*platform, options.config});
-    KxDeploymentSettings::load(runtime.dataFolder());
+    // A recording keeps the analytics address in force; a replay uses it again.
+    std::optional<std::string> recordedUrl;
+    if (const auto* recorded = runtime.replayedSection("deployment");
+        recorded && recorded->is_object() && recorded->contains("analytics_url") &&
+        (*recorded)["analytics_url"].is_string())
+        recordedUrl = (*recorded)["analytics_url"].get<std::string>();
+    KxDeploymentSettings::load(runtime.dataFolder(), recordedUrl);
+    if (engine::RunRecorder* recorder = runtime.recorder())
+        recorder->addSection("deployment", {{"analytics_url", KxDeploymentSettings::analyticsBaseUrl()}});
     KxGameAnalytics::install();
     KxAds::install();
     engine::ComponentRegistry& registry = engine::ComponentRegistry::shared();
@@ -38,6 +50,18 @@ bool bootGame(engine::Runtime& runtime, const std::filesystem::path& assetRoot,
     if (scene.loadScene("Scenes/Start")) return true;
     engine::log::error("the start scene cannot be loaded");
     return false;
+}
+
+void resetGame() {
+    PlayerPrefsMgr::Reset();
+    GameRoot_Taye::GameRoot.reset();
+    GameRoot_Taye::NowGameName.reset();
+    GameRoot_Taye::Unlocklevel = 0;
+    GameRoot_Taye::StartLevel = 0;
+    Common::isGame = false;
+    KxAds::reset();
+    KxGameAnalytics::reset();
+    KxSdk::reset();
 }
 
 }  // namespace game

@@ -12,4 +12,9 @@ namespace game {
 bool bootGame(engine::Runtime& runtime, const std::filesystem::path& assetRoot,
               const std::filesystem::path& generatedAssetRoot);
 
+// Forgets the static state a booted game leaves once its runtime is gone (the progress, the
+// course roots, the SDK's adverts, analytics and facade), so that a later boot in the same
+// process starts as a new process would.
+void resetGame();
+
 }  // namespace game

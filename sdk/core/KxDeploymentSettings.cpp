@@ -98,7 +98,8 @@ void warnWhenOthersCanRead(const std::filesystem::path& file) {
 
 }  // namespace
 
-void KxDeploymentSettings::load(const std::filesystem::path& dataFolder) {
+void KxDeploymentSettings::load(const std::filesystem::path& dataFolder,
+                                const std::optional<std::string>& recordedAnalyticsUrl) {
     analyticsBaseUrl_ = DefaultAnalyticsUrl;
     aesSettings_ = {};
     const std::filesystem::path file = dataFolder.empty() ? std::filesystem::path() : dataFolder / FileName;
@@ -114,6 +115,9 @@ void KxDeploymentSettings::load(const std::filesystem::path& dataFolder) {
     }
     if (auto value = environmentValue(analyticsUrl)) {
         if (auto url = checkedBaseUrl(*value, analyticsUrl.environmentVariable)) analyticsBaseUrl_ = *url;
+    }
+    if (recordedAnalyticsUrl) {
+        if (auto url = checkedBaseUrl(*recordedAnalyticsUrl, "recording")) analyticsBaseUrl_ = *url;
     }
     apply(aesPassword, aesSettings_.DecryptKey);
     apply(aesIv, aesSettings_.iv);

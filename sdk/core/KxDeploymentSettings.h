@@ -12,6 +12,7 @@
 // The runtime calls load(dataFolder) once at start, before the SDK launches; a run that never
 // calls it reads the environment alone on first use.
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "sdk/core/KxAESUtils.h"
@@ -22,8 +23,10 @@ public:
     static constexpr const char* FileName = "deployment.json";
 
     // Reads "<dataFolder>/deployment.json" (when present) and the environment, replacing what an
-    // earlier load read.
-    static void load(const std::filesystem::path& dataFolder);
+    // earlier load read. A replay passes the recorded run's analytics URL, which wins over both:
+    // recordings keep it, never the secrets, which a replay takes from its own environment.
+    static void load(const std::filesystem::path& dataFolder,
+                     const std::optional<std::string>& recordedAnalyticsUrl = std::nullopt);
 
     // An http or https URL ending in "/". A value that is not one (another scheme, user
     // credentials in it, no host) is refused with a log line and the previous source's value kept.

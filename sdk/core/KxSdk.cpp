@@ -46,6 +46,8 @@ bool KxSdk::install(engine::Scene& scene, const KxSdkSettings& settings) {
         KxUtils::setConfigDocumentFile(settings.configFile);
         return true;
     }
+    // On a phone the app's own VM was bound before the game booted; only the desktop starts one.
+    if (AndroidJavaClassHelper::envSource()) return true;
     engine::JvmHost* host = engine::JvmHost::start(standInVmOptions(settings.configFile));
     if (host == nullptr) {
         engine::log::error("KxSdk: the Java VM of the native SDK could not be started");

@@ -13,6 +13,8 @@
 #include "game/boot/GameBoot.h"
 #include "game/bot/AutoPlay.h"
 #include "game/bot/GuidePath.h"
+#include "game/core/EventMgr.h"
+#include "game/core/EventName.h"
 
 namespace game::bot {
 namespace {
@@ -54,6 +56,36 @@ TEST_P(AutoplayBot, WinsThePieceWithinTimeAndDeathBounds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleOfTheRamp, AutoplayBot, ::testing::Values(1, 2, 3, 10, 50, 100, 149, 150));
+
+// The first pieces with a mecha trap, on a narrow and on a wide lane: the bot rolls into the trap,
+// which calls the mecha, and is past the strike when it lands.
+TEST(AutoplayBot, CrossesMechaTrapsAheadOfTheirStrike) {
+    struct Calls {
+        int count = 0;
+        void On(const std::string&, const engine::Value&) { ++count; }
+    };
+    for (const int level : {25, 26}) {
+        SCOPED_TRACE(level);
+        const auto dataDir = std::filesystem::temp_directory_path() /
+                             ("altrix-bot-mecha-" + std::to_string(::getpid()) + "-" + std::to_string(level));
+        std::filesystem::remove_all(dataDir);
+        auto runtime = bootHeadless(dataDir);
+        ASSERT_TRUE(runtime);
+        Calls calls;
+        for (const char* attack : {EventName::MoveAttack_Dao, EventName::MoveAttack_JiGuan})
+            EventMgr::Instance().AddListener(attack, event_handler(&calls, &Calls::On));
+        const std::vector<LevelResult> results = runLevels(*runtime, {level}, std::cout, 150);
+        for (const char* attack : {EventName::MoveAttack_Dao, EventName::MoveAttack_JiGuan})
+            EventMgr::Instance().RemoveListener(attack, event_handler(&calls, &Calls::On));
+        ASSERT_EQ(results.size(), 1u);
+        SCOPED_TRACE(formatResult(results[0]));
+        EXPECT_EQ(results[0].result, "win");
+        EXPECT_GE(calls.count, 1) << "the trap was entered";
+        EXPECT_EQ(results[0].deaths, 0);
+        runtime.reset();
+        std::filesystem::remove_all(dataDir);
+    }
+}
 
 TEST(GuidePath, LooksAheadAlongThePolylineAndRunsOnPastItsEnd) {
     const GuidePath path({{0, 0, 0}, {0, 0, 10}, {10, 0, 10}});
