@@ -33,7 +33,10 @@ for program in programs:
     table = os.path.join(out, program + ".csv")
     if os.path.exists(table):
         with open(table) as f:
-            lines = [l for l in f if "," in l]
+            lines = f.readlines()
+        # Log lines a program prints among Google Benchmark's rows are not part of the table.
+        header = next((i for i, l in enumerate(lines) if l.startswith("name,")), len(lines))
+        lines = lines[header:header + 1] + [l for l in lines[header + 1:] if l.startswith('"')]
         for r in csv.DictReader(lines):
             if r.get("error_occurred") == "true":
                 rows.append((program, r["name"], "error: " + r.get("error_message", "")))
@@ -42,6 +45,8 @@ for program in programs:
             known = {"name", "iterations", "real_time", "cpu_time", "time_unit", "bytes_per_second",
                      "items_per_second", "label", "error_occurred", "error_message"}
             extra = [f"{k}={float(v):.4g}" for k, v in r.items() if k not in known and v]
+            if r.get("label"):
+                extra.append(r["label"])
             if r.get("items_per_second"):
                 extra.append(f'{float(r["items_per_second"]):.4g} items/s')
             rows.append((program, r["name"], "  ".join([value] + extra)))
