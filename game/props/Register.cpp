@@ -8,6 +8,8 @@
 #include "game/props/Mecha.h"
 #include "game/props/Pickups.h"
 #include "game/props/RollingProps.h"
+#include "game/props/Shark.h"
+#include "game/props/SwingFrame.h"
 #include "game/props/TimedHazards.h"
 
 namespace game {
@@ -26,6 +28,7 @@ void registerPropComponents(engine::ComponentRegistry& registry) {
         .field("Speettimes", &NailProp::Speettimes)
         .field("MoveType", &NailProp::MoveType);
     registry.add<Hydropress>("Hydropress").field("JiaYa_1", &Hydropress::JiaYa_1);
+    registry.add<SwingFrame>("SwingFrame");
     registry.add<Hammer>("Hammer")
         .field("Speed", &Hammer::Speed)
         .field("MaxRota", &Hammer::MaxRota)
@@ -50,6 +53,7 @@ void registerPropComponents(engine::ComponentRegistry& registry) {
     registry.add<BallConversion>("BallConversion")
         .field("ballType", &BallConversion::ballType)
         .field("speed", &BallConversion::speed);
+    registry.add<Shark>("Shark").field("scope", &Shark::scope);
     registry.add<TestEvent>("TestEvent");
     registry.add<TextDie>("TextDie");
 

@@ -67,7 +67,8 @@ Vec3 spanScale(const HazardProp& prop, float width) {
     return Vec3(1);
 }
 
-// The prop's node (or its pile of loose props) in the slot's frame: x across, y up, z along.
+}  // namespace
+
 Json mountProp(const HazardProp& prop, float width, float difficulty, engine::Random& rng) {
     const Vec3 scale = spanScale(prop, width);
     const Vec3 euler{0, prop.yaw, 0};
@@ -98,6 +99,8 @@ Json mountProp(const HazardProp& prop, float width, float difficulty, engine::Ra
     }
     return one(prop.name, Vec3{lateral, prop.height, 0});
 }
+
+namespace {
 
 const HazardProp* pickProp(const Definitions& defs, const Section& section, float heaviest, float budget,
                            engine::Random& rng) {

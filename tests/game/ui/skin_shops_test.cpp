@@ -45,11 +45,18 @@ protected:
     int stored(const std::string& key) {
         return scene().service<engine::StoredSettings>()->store().getInt(key, -1);
     }
-    // The preview events the shop sent with a skin index, in order.
+    // The preview events the shop sent with a skin index, in order: those after the first
+    // opening of a shop (the course controller shows the worn sky box when it starts).
     static std::vector<int> previews(const std::vector<Json>& trace, const Shop& shop) {
         std::vector<int> shown;
-        for (const auto& r : recordsOf(trace, "event", "name", shop.event))
-            if (r["arg"].is_number_integer()) shown.push_back(r["arg"]);
+        bool open = false;
+        for (const auto& r : trace) {
+            open = open || (r.value("kind", "") == "panel" && r.value("action", "") == "open" &&
+                            r.value("name", "").find("SkinUIPanel") != std::string::npos);
+            if (open && r.value("kind", "") == "event" && r.value("name", "") == shop.event &&
+                r["arg"].is_number_integer())
+                shown.push_back(r["arg"]);
+        }
         return shown;
     }
 };

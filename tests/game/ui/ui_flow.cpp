@@ -50,9 +50,6 @@ void UiFlow::SetUp() {
     std::filesystem::remove_all(dir);
     assets = dir / "assets";
     std::filesystem::create_directories(assets);
-    // Empty course roots: the level controllers and their courses are not part of these runs.
-    for (const char* root : {"GameRoot", "GameRoot_Water"})
-        std::ofstream(assets / (std::string(root) + ".json")) << R"({"name": ")" << root << R"("})";
     engine::log::setConsole(false);
 }
 
@@ -103,6 +100,7 @@ void UiFlow::boot(const std::vector<std::string>& sets, bool packagedAdverts) {
     KxAds::install();
     game::registerCoreComponents(engine::ComponentRegistry::shared());
     game::registerUiPanels(engine::ComponentRegistry::shared());
+    prepareCourses(assets);
     ASSERT_TRUE(s.loadScene("Scenes/Start"));
     ASSERT_TRUE(runUntil([this] { return find("UIPanel/LoadingUIPanel") == nullptr; }))
         << "the loading screen hands over to the main screen";
