@@ -17,6 +17,7 @@
 #include "game/bot/CourseView.h"
 #include "game/bot/GuidePath.h"
 #include "game/bot/HazardWatch.h"
+#include "game/bot/MoverWatch.h"
 #include "game/bot/StrikeZones.h"
 
 namespace game::bot {
@@ -86,6 +87,7 @@ private:
     engine::NodeRef piece_;
     GuidePath guide_;
     HazardWatch hazards_;
+    MoverWatch movers_;
     StrikeZones strikes_;
     std::size_t guideIndex_ = 0;
     bool wasPlaying_ = false;

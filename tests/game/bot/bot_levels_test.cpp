@@ -56,6 +56,9 @@ TEST_P(AutoplayBot, WinsThePieceWithinTimeAndDeathBounds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleOfTheRamp, AutoplayBot, ::testing::Values(1, 2, 3, 10, 50, 100, 149, 150));
+// The pieces that introduce the flip plates, the shuttle and the saucer, which the bot must wait
+// for and ride.
+INSTANTIATE_TEST_SUITE_P(WaitingAndRiding, AutoplayBot, ::testing::Values(4, 6, 15));
 
 // The water course from a fresh profile: the bot opens it on the main screen and plays levels of
 // its ramp, changing form at the changers on the way.
@@ -89,7 +92,7 @@ TEST(AutoplayBot, CrossesMechaTrapsAheadOfTheirStrike) {
         int count = 0;
         void On(const std::string&, const engine::Value&) { ++count; }
     };
-    for (const int level : {25, 26}) {
+    for (const int level : {24, 25}) {
         SCOPED_TRACE(level);
         const auto dataDir = std::filesystem::temp_directory_path() /
                              ("altrix-bot-mecha-" + std::to_string(::getpid()) + "-" + std::to_string(level));
