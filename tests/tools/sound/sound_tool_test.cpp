@@ -1,5 +1,6 @@
 // Runs the synthesiser executable itself, as the build does.
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,11 +16,10 @@ namespace fs = std::filesystem;
 class SoundTool : public testing::Test {
 protected:
     void SetUp() override {
-        // The process id keeps apart the same case run at once from another build tree.
         root_ =
             fs::temp_directory_path() /
-            ("altrix_sound_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
-             "_" + std::to_string(getpid()));
+            ("altrix_sound_" + std::to_string(::getpid()) + "_" +
+             std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root_);
         fs::create_directories(root_);
     }
