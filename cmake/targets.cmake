@@ -1,14 +1,19 @@
-# altrix_library(NAME DEPS ...): a static library of every .cpp file in the calling folder.
+# altrix_library(NAME DEPS ... [PRIVATE_DEPS ...]): a static library of every .cpp file in the
+# calling folder. DEPS are what its headers expose to its users; PRIVATE_DEPS only its sources use.
 function(altrix_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
+# Every test program of the tree, so that a tree built for the tests alone builds them:
+# cmake --build <tree> --target altrix_tests.
+add_custom_target(altrix_tests)
+
 # altrix_test(NAME LIBS ...): one GoogleTest executable of every .cpp file in the calling folder,
-# its cases registered with CTest one by one.
+# its cases registered with CTest one by one (a case that skips itself shows as skipped).
 function(altrix_test name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -17,7 +22,9 @@ function(altrix_test name)
   target_compile_definitions(${name} PRIVATE
     ALTRIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ALTRIX_BINARY_DIR="${PROJECT_BINARY_DIR}")
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 300 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+  add_dependencies(altrix_tests ${name})
 endfunction()
 
 # Generated assets (sounds, sprites, level pieces, skins) are written by our tools at build time

@@ -18,7 +18,8 @@ struct Spin : Component {
 
 // 500 nodes: 50 props of 10 nodes each, every node with a component and a transform.
 Json propTree() {
-    Json prop = {{"name", "Prop"}, {"position", {1, 2, 3}}, {"components", {{{"type", "Spin"}, {"speed", 2.5}}}}};
+    Json prop = {
+        {"name", "Prop"}, {"position", {1, 2, 3}}, {"components", {{{"type", "Spin"}, {"speed", 2.5}}}}};
     Json part = {{"name", "Part"}, {"rotation", {0, 45, 0}}, {"components", {{{"type", "Spin"}}}}};
     for (int i = 0; i < 9; ++i) prop["children"].push_back(part);
     Json root = {{"name", "Level"}};
@@ -26,7 +27,9 @@ Json propTree() {
     return root;
 }
 
-void registerTypes() { ComponentRegistry::shared().add<Spin>("Spin").field("speed", &Spin::speed); }
+void registerTypes() {
+    ComponentRegistry::shared().add<Spin>("Spin").field("speed", &Spin::speed);
+}
 
 void BM_Instantiate500NodeTemplate(benchmark::State& state) {
     registerTypes();

@@ -15,8 +15,12 @@ int64_t realNowMs() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-int64_t nowMs() { return source() ? source()() : realNowMs(); }
+int64_t nowMs() {
+    return source() ? source()() : realNowMs();
+}
 
-void setSource(std::function<int64_t()> s) { source() = std::move(s); }
+void setSource(std::function<int64_t()> s) {
+    source() = std::move(s);
+}
 
 }  // namespace engine::clock

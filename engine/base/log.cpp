@@ -33,8 +33,12 @@ void write(LogLevel level, std::string_view text) {
     for (auto& [id, sink] : snapshot) sink(level, text);
 }
 
-void info(std::string_view text) { write(LogLevel::Info, text); }
-void error(std::string_view text) { write(LogLevel::Error, text); }
+void info(std::string_view text) {
+    write(LogLevel::Info, text);
+}
+void error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
 
 int addSink(LogSink sink) {
     Sinks& s = sinks();
@@ -47,7 +51,9 @@ void removeSink(int id) {
     std::erase_if(list, [id](const auto& entry) { return entry.first == id; });
 }
 
-void setConsole(bool on) { sinks().console = on; }
+void setConsole(bool on) {
+    sinks().console = on;
+}
 
 }  // namespace log
 
@@ -57,6 +63,8 @@ LogCapture::LogCapture()
           text_.push_back('\n');
       })) {}
 
-LogCapture::~LogCapture() { log::removeSink(id_); }
+LogCapture::~LogCapture() {
+    log::removeSink(id_);
+}
 
 }  // namespace engine

@@ -5,9 +5,13 @@
 
 namespace engine {
 
-bool approxEqual(Vec3 a, Vec3 b) { return glm::length(a - b) < kVectorEpsilon; }
+bool approxEqual(Vec3 a, Vec3 b) {
+    return glm::length(a - b) < kVectorEpsilon;
+}
 
-Quat angleAxis(float degrees, Vec3 axis) { return glm::angleAxis(degrees * kDeg2Rad, normalized(axis)); }
+Quat angleAxis(float degrees, Vec3 axis) {
+    return glm::angleAxis(degrees * kDeg2Rad, normalized(axis));
+}
 
 Quat fromEuler(Vec3 d) {
     return angleAxis(d.y, vec3::up) * angleAxis(d.x, vec3::right) * angleAxis(d.z, vec3::forward);
@@ -50,7 +54,9 @@ Quat slerpUnclamped(Quat a, Quat b, float t) {
     return glm::normalize(glm::slerp(a, b, t));
 }
 
-Quat slerp(Quat a, Quat b, float t) { return slerpUnclamped(a, b, clamp01(t)); }
+Quat slerp(Quat a, Quat b, float t) {
+    return slerpUnclamped(a, b, clamp01(t));
+}
 
 float angle(Quat a, Quat b) {
     const float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
@@ -63,17 +69,35 @@ Quat rotateTowards(Quat from, Quat to, float maxDegrees) {
     return slerpUnclamped(from, to, std::min(1.0f, maxDegrees / total));
 }
 
-Vec3 forwardOf(Quat q) { return q * vec3::forward; }
-Vec3 upOf(Quat q) { return q * vec3::up; }
-Vec3 rightOf(Quat q) { return q * vec3::right; }
+Vec3 forwardOf(Quat q) {
+    return q * vec3::forward;
+}
+Vec3 upOf(Quat q) {
+    return q * vec3::up;
+}
+Vec3 rightOf(Quat q) {
+    return q * vec3::right;
+}
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-float lerp(float a, float b, float t) { return lerpUnclamped(a, b, clamp01(t)); }
-Vec3 lerpUnclamped(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-Vec3 lerp(Vec3 a, Vec3 b, float t) { return lerpUnclamped(a, b, clamp01(t)); }
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+float lerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+float lerp(float a, float b, float t) {
+    return lerpUnclamped(a, b, clamp01(t));
+}
+Vec3 lerpUnclamped(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
+Vec3 lerp(Vec3 a, Vec3 b, float t) {
+    return lerpUnclamped(a, b, clamp01(t));
+}
 
-float inverseLerp(float a, float b, float v) { return a == b ? 0.0f : clamp01((v - a) / (b - a)); }
+float inverseLerp(float a, float b, float v) {
+    return a == b ? 0.0f : clamp01((v - a) / (b - a));
+}
 
 float moveTowards(float current, float target, float maxDelta) {
     if (std::abs(target - current) <= maxDelta) return target;
@@ -98,9 +122,13 @@ float deltaAngle(float a, float b) {
     return d > 180.0f ? d - 360.0f : d;
 }
 
-float lerpAngle(float a, float b, float t) { return a + deltaAngle(a, b) * clamp01(t); }
+float lerpAngle(float a, float b, float t) {
+    return a + deltaAngle(a, b) * clamp01(t);
+}
 
-float magnitude(Vec3 v) { return glm::length(v); }
+float magnitude(Vec3 v) {
+    return glm::length(v);
+}
 
 Vec3 normalized(Vec3 v) {
     const float len = glm::length(v);

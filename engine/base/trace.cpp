@@ -3,6 +3,8 @@
 #include <fstream>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 namespace engine::trace {
 namespace {
 

@@ -1,5 +1,7 @@
 #include "engine/net/http_service.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/base/trace.h"
 
 namespace engine {

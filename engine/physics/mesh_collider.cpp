@@ -25,8 +25,8 @@ struct TriangleStorage {
 
 class OwnedTriangleMesh : private TriangleStorage, public btBvhTriangleMeshShape {
 public:
-    OwnedTriangleMesh(std::vector<btScalar> vertices, std::vector<int> indices)
-        : TriangleStorage(std::move(vertices), std::move(indices)), btBvhTriangleMeshShape(&array, true) {}
+    OwnedTriangleMesh(std::vector<btScalar> v, std::vector<int> i)
+        : TriangleStorage(std::move(v), std::move(i)), btBvhTriangleMeshShape(&array, true) {}
 };
 
 }  // namespace

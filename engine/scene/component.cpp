@@ -5,9 +5,13 @@
 
 namespace engine {
 
-Scene& Component::scene() const { return node_->scene(); }
+Scene& Component::scene() const {
+    return node_->scene();
+}
 
-const FrameTime& Component::time() const { return node_->scene().time(); }
+const FrameTime& Component::time() const {
+    return node_->scene().time();
+}
 
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
@@ -19,7 +23,9 @@ void Component::setEnabled(bool on) {
         node_->scene().deactivate(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return running_; }
+bool Component::isActiveAndEnabled() const {
+    return running_;
+}
 
 void Component::destroy() {
     if (node_) node_->scene().queueDestroy(*this);

@@ -66,8 +66,8 @@ private:
     Node* node_ = nullptr;
     std::string typeName_;
     bool enabled_ = true;
-    bool created_ = false;   // creation hook has run
-    bool running_ = false;   // between enable and disable hooks
+    bool created_ = false;  // creation hook has run
+    bool running_ = false;  // between enable and disable hooks
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyRequested_ = false;

@@ -15,7 +15,7 @@ struct FrameTime {
     double time = 0;              // game time since start
     double unscaledTime = 0;      // run clock since start
     float timeScale = 1;
-    int64_t frameCount = 0;       // number of the frame being run (the first frame is 0)
+    int64_t frameCount = 0;  // number of the frame being run (the first frame is 0)
     int64_t physicsStepCount = 0;
     bool inPhysicsStep = false;
 };

@@ -20,7 +20,8 @@ Node::~Node() = default;
 void Node::setActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;
-    if (parent_ || this == &scene_->root()) updateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+    if (parent_ || this == &scene_->root())
+        updateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
 void Node::updateActiveInHierarchy(bool parentActive) {
@@ -44,7 +45,9 @@ void Node::updateActiveInHierarchy(bool parentActive) {
 
 // --- hierarchy ------------------------------------------------------------------------------
 
-Node* Node::child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+Node* Node::child(size_t index) const {
+    return index < children_.size() ? children_[index].get() : nullptr;
+}
 
 size_t Node::siblingIndex() const {
     if (!parent_) return 0;
@@ -90,7 +93,9 @@ void Node::setParent(Node* parent, bool worldPositionStays) {
     updateActiveInHierarchy(parent->activeInHierarchy_);
 }
 
-Node& Node::addChild(std::string name) { return scene_->createNode(std::move(name), this); }
+Node& Node::addChild(std::string name) {
+    return scene_->createNode(std::move(name), this);
+}
 
 Node* Node::find(std::string_view path) const {
     const Node* at = this;
@@ -125,13 +130,17 @@ bool Node::isChildOf(const Node& ancestor) const {
 
 // --- transform ------------------------------------------------------------------------------
 
-Vec3 Node::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+Vec3 Node::position() const {
+    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+}
 
 void Node::setPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
 }
 
-Quat Node::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Node::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
 void Node::setRotation(Quat world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
@@ -142,14 +151,19 @@ void Node::setPositionAndRotation(Vec3 p, Quat q) {
     setRotation(q);
 }
 
-Vec3 Node::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vec3 Node::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
-Vec3 Node::transformPoint(Vec3 local) const { return position() + rotation() * (lossyScale() * local); }
+Vec3 Node::transformPoint(Vec3 local) const {
+    return position() + rotation() * (lossyScale() * local);
+}
 
 Vec3 Node::inverseTransformPoint(Vec3 world) const {
     const Vec3 s = lossyScale();
     const Vec3 unrotated = glm::inverse(rotation()) * (world - position());
-    return {s.x != 0 ? unrotated.x / s.x : 0, s.y != 0 ? unrotated.y / s.y : 0, s.z != 0 ? unrotated.z / s.z : 0};
+    return {s.x != 0 ? unrotated.x / s.x : 0, s.y != 0 ? unrotated.y / s.y : 0,
+            s.z != 0 ? unrotated.z / s.z : 0};
 }
 
 Mat4 Node::localToWorldMatrix() const {
@@ -197,6 +211,8 @@ Component* Node::getComponent(std::string_view typeName) const {
     return nullptr;
 }
 
-void Node::destroy() { scene_->queueDestroy(*this); }
+void Node::destroy() {
+    scene_->queueDestroy(*this);
+}
 
 }  // namespace engine

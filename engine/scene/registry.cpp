@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 Node* BuildContext::resolve(const std::string& path) const {
@@ -14,7 +16,8 @@ namespace fields {
 std::optional<int> toInt(const Json& j) {
     if (j.is_number_integer()) return j.get<int>();
     // Authoring tools write whole numbers as 3.0 at times.
-    if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>())))
+    if (j.is_number_float() &&
+        j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>())))
         return static_cast<int>(j.get<double>());
     return std::nullopt;
 }
@@ -32,6 +35,13 @@ std::optional<bool> toBool(const Json& j) {
 std::optional<std::string> toString(const Json& j) {
     if (j.is_string()) return j.get<std::string>();
     return std::nullopt;
+}
+
+bool forEachElement(const Json& j, const std::function<bool(const Json&)>& visit) {
+    if (!j.is_array()) return false;
+    for (const Json& element : j)
+        if (!visit(element)) return false;
+    return true;
 }
 
 namespace {
@@ -54,8 +64,12 @@ std::optional<int> hexDigit(char c) {
 }
 }  // namespace
 
-std::optional<Vec2> toVec2(const Json& j) { return toVector<2>(j); }
-std::optional<Vec3> toVec3(const Json& j) { return toVector<3>(j); }
+std::optional<Vec2> toVec2(const Json& j) {
+    return toVector<2>(j);
+}
+std::optional<Vec3> toVec3(const Json& j) {
+    return toVector<3>(j);
+}
 
 std::optional<Vec4> toColor(const Json& j) {
     if (j.is_array() && j.size() == 3) {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/base/math.h"
 #include "engine/scene/component.h"
@@ -46,16 +46,47 @@ std::optional<Vec2> toVec2(const Json& j);
 std::optional<Vec3> toVec3(const Json& j);
 // [r, g, b] / [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
 std::optional<Vec4> toColor(const Json& j);
+// Visits the elements of an array in order while `visit` returns true; false when `j` is not an
+// array or a visit refused its element.
+bool forEachElement(const Json& j, const std::function<bool(const Json&)>& visit);
 
 template <class V>
 struct Traits;
-template <> struct Traits<int> { static constexpr const char* kind = "int"; static std::optional<int> from(const Json& j) { return toInt(j); } };
-template <> struct Traits<float> { static constexpr const char* kind = "float"; static std::optional<float> from(const Json& j) { return toFloat(j); } };
-template <> struct Traits<bool> { static constexpr const char* kind = "bool"; static std::optional<bool> from(const Json& j) { return toBool(j); } };
-template <> struct Traits<std::string> { static constexpr const char* kind = "string"; static std::optional<std::string> from(const Json& j) { return toString(j); } };
-template <> struct Traits<Vec2> { static constexpr const char* kind = "2-vector"; static std::optional<Vec2> from(const Json& j) { return toVec2(j); } };
-template <> struct Traits<Vec3> { static constexpr const char* kind = "3-vector"; static std::optional<Vec3> from(const Json& j) { return toVec3(j); } };
-template <> struct Traits<Vec4> { static constexpr const char* kind = "colour"; static std::optional<Vec4> from(const Json& j) { return toColor(j); } };
+template <>
+struct Traits<int> {
+    static constexpr const char* kind = "int";
+    static std::optional<int> from(const Json& j) { return toInt(j); }
+};
+template <>
+struct Traits<float> {
+    static constexpr const char* kind = "float";
+    static std::optional<float> from(const Json& j) { return toFloat(j); }
+};
+template <>
+struct Traits<bool> {
+    static constexpr const char* kind = "bool";
+    static std::optional<bool> from(const Json& j) { return toBool(j); }
+};
+template <>
+struct Traits<std::string> {
+    static constexpr const char* kind = "string";
+    static std::optional<std::string> from(const Json& j) { return toString(j); }
+};
+template <>
+struct Traits<Vec2> {
+    static constexpr const char* kind = "2-vector";
+    static std::optional<Vec2> from(const Json& j) { return toVec2(j); }
+};
+template <>
+struct Traits<Vec3> {
+    static constexpr const char* kind = "3-vector";
+    static std::optional<Vec3> from(const Json& j) { return toVec3(j); }
+};
+template <>
+struct Traits<Vec4> {
+    static constexpr const char* kind = "colour";
+    static std::optional<Vec4> from(const Json& j) { return toColor(j); }
+};
 }  // namespace fields
 
 class ComponentType {
@@ -87,60 +118,69 @@ public:
     // A value set through a function (properties that must react to a change).
     template <class V>
     ComponentTypeBuilder& setter(std::string name, std::function<void(T&, V)> set) {
-        type_.addField(std::move(name), FieldCodec{fields::Traits<V>::kind, [set](const Json& j) -> std::optional<FieldApplier> {
-                                                       auto v = fields::Traits<V>::from(j);
-                                                       if (!v) return std::nullopt;
-                                                       return FieldApplier([set, value = *v](Component& c, BuildContext&) {
-                                                           set(static_cast<T&>(c), value);
-                                                       });
-                                                   }});
+        type_.addField(
+            std::move(name),
+            FieldCodec{fields::Traits<V>::kind, [set](const Json& j) -> std::optional<FieldApplier> {
+                           auto v = fields::Traits<V>::from(j);
+                           if (!v) return std::nullopt;
+                           return FieldApplier([set, value = *v](Component& c, BuildContext&) {
+                               set(static_cast<T&>(c), value);
+                           });
+                       }});
         return *this;
     }
     template <class V>
     ComponentTypeBuilder& field(std::string name, std::vector<V> T::*member) {
-        type_.addField(std::move(name), FieldCodec{std::string("list of ") + fields::Traits<V>::kind,
-                                                   [member](const Json& j) -> std::optional<FieldApplier> {
-                                                       if (!j.is_array()) return std::nullopt;
-                                                       std::vector<V> values;
-                                                       for (const auto& e : j) {
-                                                           auto v = fields::Traits<V>::from(e);
-                                                           if (!v) return std::nullopt;
-                                                           values.push_back(*v);
-                                                       }
-                                                       return FieldApplier([member, values](Component& c, BuildContext&) {
-                                                           static_cast<T&>(c).*member = values;
-                                                       });
-                                                   }});
+        type_.addField(std::move(name),
+                       FieldCodec{std::string("list of ") + fields::Traits<V>::kind,
+                                  [member](const Json& j) -> std::optional<FieldApplier> {
+                                      std::vector<V> values;
+                                      if (!fields::forEachElement(j, [&values](const Json& e) {
+                                              auto v = fields::Traits<V>::from(e);
+                                              if (v) values.push_back(*v);
+                                              return v.has_value();
+                                          }))
+                                          return std::nullopt;
+                                      return FieldApplier([member, values](Component& c, BuildContext&) {
+                                          static_cast<T&>(c).*member = values;
+                                      });
+                                  }});
         return *this;
     }
     // A node inside the template, by path from the template's root ("" or "." is the root).
     ComponentTypeBuilder& field(std::string name, NodeRef T::*member) {
-        type_.addField(std::move(name), FieldCodec{"node path", [member](const Json& j) -> std::optional<FieldApplier> {
-                                                       if (!j.is_string()) return std::nullopt;
-                                                       return FieldApplier([member, path = j.get<std::string>()](Component& c, BuildContext& ctx) {
-                                                           ctx.deferred.push_back([&c, member, path, &ctx] {
-                                                               static_cast<T&>(c).*member = NodeRef(ctx.resolve(path));
-                                                           });
-                                                       });
-                                                   }});
+        type_.addField(
+            std::move(name),
+            FieldCodec{"node path", [member](const Json& j) -> std::optional<FieldApplier> {
+                           auto text = fields::toString(j);
+                           if (!text) return std::nullopt;
+                           return FieldApplier([member, path = *text](Component& c, BuildContext& ctx) {
+                               ctx.deferred.push_back([&c, member, path, &ctx] {
+                                   static_cast<T&>(c).*member = NodeRef(ctx.resolve(path));
+                               });
+                           });
+                       }});
         return *this;
     }
     ComponentTypeBuilder& field(std::string name, std::vector<NodeRef> T::*member) {
-        type_.addField(std::move(name), FieldCodec{"list of node paths", [member](const Json& j) -> std::optional<FieldApplier> {
-                                                       if (!j.is_array()) return std::nullopt;
-                                                       std::vector<std::string> paths;
-                                                       for (const auto& e : j) {
-                                                           if (!e.is_string()) return std::nullopt;
-                                                           paths.push_back(e.get<std::string>());
-                                                       }
-                                                       return FieldApplier([member, paths](Component& c, BuildContext& ctx) {
-                                                           ctx.deferred.push_back([&c, member, paths, &ctx] {
-                                                               auto& list = static_cast<T&>(c).*member;
-                                                               list.clear();
-                                                               for (const auto& p : paths) list.emplace_back(ctx.resolve(p));
-                                                           });
-                                                       });
-                                                   }});
+        type_.addField(
+            std::move(name),
+            FieldCodec{"list of node paths", [member](const Json& j) -> std::optional<FieldApplier> {
+                           std::vector<std::string> paths;
+                           if (!fields::forEachElement(j, [&paths](const Json& e) {
+                                   auto path = fields::toString(e);
+                                   if (path) paths.push_back(*path);
+                                   return path.has_value();
+                               }))
+                               return std::nullopt;
+                           return FieldApplier([member, paths](Component& c, BuildContext& ctx) {
+                               ctx.deferred.push_back([&c, member, paths, &ctx] {
+                                   auto& list = static_cast<T&>(c).*member;
+                                   list.clear();
+                                   for (const auto& p : paths) list.emplace_back(ctx.resolve(p));
+                               });
+                           });
+                       }});
         return *this;
     }
 
@@ -155,7 +195,8 @@ public:
 
     template <class T>
     ComponentTypeBuilder<T> add(std::string name) {
-        auto& type = types_.insert_or_assign(name, ComponentType(name, [] { return std::make_shared<T>(); })).first->second;
+        auto& type = types_.insert_or_assign(name, ComponentType(name, [] { return std::make_shared<T>(); }))
+                         .first->second;
         return ComponentTypeBuilder<T>(type);
     }
     const ComponentType* find(std::string_view name) const;

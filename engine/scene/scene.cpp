@@ -23,7 +23,9 @@ Scene::~Scene() {
     if (currentScene == this) currentScene = previous_;
 }
 
-Scene* Scene::current() { return currentScene; }
+Scene* Scene::current() {
+    return currentScene;
+}
 
 // --- nodes ----------------------------------------------------------------------------------
 

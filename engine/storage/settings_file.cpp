@@ -43,9 +43,9 @@ void bindValue(sqlite::Statement& statement, const SettingValue& value) {
     if (const int* number = std::get_if<int>(&value)) {
         statement.bind(2, intKind);
         statement.bind(3, std::int64_t{*number});
-    } else if (const float* number = std::get_if<float>(&value)) {
+    } else if (const float* real = std::get_if<float>(&value)) {
         statement.bind(2, floatKind);
-        statement.bind(3, double{*number});
+        statement.bind(3, double{*real});
     } else {
         statement.bind(2, stringKind);
         statement.bind(3, std::get<std::string>(value));

@@ -121,8 +121,8 @@ void Connection::setWalListener(std::function<void(int pages)> listener) {
     walListener_ = std::make_unique<std::function<void(int)>>(std::move(listener));
     sqlite3_wal_hook(
         db_.get(),
-        [](void* listener, sqlite3*, const char*, int pages) {
-            (*static_cast<std::function<void(int)>*>(listener))(pages);
+        [](void* hook, sqlite3*, const char*, int pages) {
+            (*static_cast<std::function<void(int)>*>(hook))(pages);
             return SQLITE_OK;
         },
         walListener_.get());

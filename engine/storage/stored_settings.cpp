@@ -1,5 +1,7 @@
 #include "engine/storage/stored_settings.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/base/trace.h"
 
 namespace engine {

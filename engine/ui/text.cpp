@@ -70,7 +70,8 @@ const TextLayout& Text::layout() {
             if (widest > box.x && box.x > 0) {
                 // Glyph widths scale with the size, so one step lands on the size that fits.
                 const float scale = std::max(box.x / widest, 0.5f);
-                fitted.fontSize = std::max(1, static_cast<int>(static_cast<float>(settings_.fontSize) * scale));
+                fitted.fontSize =
+                    std::max(1, static_cast<int>(static_cast<float>(settings_.fontSize) * scale));
                 layout_ = layoutText(*f, codepoints_, fitted, box);
             }
         }
@@ -104,9 +105,9 @@ void Text::emit(QuadSink& sink) {
             const float top = rect.max.y - (g.pen.y + b.offset.y) + shift.y;
             const Rect quad{{left, top - static_cast<float>(b.slot.height)},
                             {left + static_cast<float>(b.slot.width), top}};
-            const auto size = static_cast<float>(page->width());
-            const Vec4 uv{b.slot.x / size, 1 - (b.slot.y + b.slot.height) / size,
-                          (b.slot.x + b.slot.width) / size, 1 - b.slot.y / size};
+            const auto pageSize = static_cast<float>(page->width());
+            const Vec4 uv{b.slot.x / pageSize, 1 - (b.slot.y + b.slot.height) / pageSize,
+                          (b.slot.x + b.slot.width) / pageSize, 1 - b.slot.y / pageSize};
             sink.add(quad, uv, colour, page);
         }
     };

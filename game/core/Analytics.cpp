@@ -3,5 +3,7 @@
 #include "sdk/analytics/KxGameAnalytics.h"
 
 namespace game::Analytics {
-void EventWithName(const std::string& eventName) { KxGameAnalytics::EventWithName(eventName); }
+void EventWithName(const std::string& eventName) {
+    KxGameAnalytics::EventWithName(eventName);
+}
 }  // namespace game::Analytics

@@ -31,7 +31,8 @@ void read(const CatalogueJson& j, const char* key, std::vector<std::string>& out
 Game_UIPanel Game_UIPanel::FromJson(const CatalogueJson& j) {
     Game_UIPanel c;
     ALTRIX_READ(MainUIPanel), ALTRIX_READ(LoadingUIPanel), ALTRIX_READ(SetUIPanel), ALTRIX_READ(PauseUIPanel);
-    ALTRIX_READ(OpenBoxUIPanel), ALTRIX_READ(UnlockUIPanel), ALTRIX_READ(GameUIPanel), ALTRIX_READ(GameOverUIPanel);
+    ALTRIX_READ(OpenBoxUIPanel), ALTRIX_READ(UnlockUIPanel), ALTRIX_READ(GameUIPanel),
+        ALTRIX_READ(GameOverUIPanel);
     ALTRIX_READ(AddCoinUIPanel), ALTRIX_READ(CoinTweenUIPanel), ALTRIX_READ(TurntableUIPanel);
     ALTRIX_READ(PatternUIPanel), ALTRIX_READ(ShopSkinUIPanel), ALTRIX_READ(TipsUIPanel);
     ALTRIX_READ(TipsMaxPassUIPanel), ALTRIX_READ(ADUIPanel);

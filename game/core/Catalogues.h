@@ -12,9 +12,9 @@ using CatalogueJson = nlohmann::ordered_json;
 
 // UI templates, one per screen.
 struct Game_UIPanel {
-    std::string MainUIPanel, LoadingUIPanel, SetUIPanel, PauseUIPanel, OpenBoxUIPanel, UnlockUIPanel, GameUIPanel,
-        GameOverUIPanel, AddCoinUIPanel, CoinTweenUIPanel, TurntableUIPanel, PatternUIPanel, ShopSkinUIPanel,
-        TipsUIPanel, TipsMaxPassUIPanel, ADUIPanel;
+    std::string MainUIPanel, LoadingUIPanel, SetUIPanel, PauseUIPanel, OpenBoxUIPanel, UnlockUIPanel,
+        GameUIPanel, GameOverUIPanel, AddCoinUIPanel, CoinTweenUIPanel, TurntableUIPanel, PatternUIPanel,
+        ShopSkinUIPanel, TipsUIPanel, TipsMaxPassUIPanel, ADUIPanel;
     static Game_UIPanel FromJson(const CatalogueJson& j);
 };
 
@@ -42,8 +42,8 @@ struct Game_SkyBox {
 };
 
 struct Game_Image {
-    std::string OpenBox, Cion, _Key, GetCion, GetKey, GetHp, YesAdvertising, NowAdvertising, YesGet, NoCion, Pattern,
-        No_Advertising;
+    std::string OpenBox, Cion, _Key, GetCion, GetKey, GetHp, YesAdvertising, NowAdvertising, YesGet, NoCion,
+        Pattern, No_Advertising;
     std::vector<std::string> Ball_Image, Ball_Image_Water;
     static Game_Image FromJson(const CatalogueJson& j);
 };

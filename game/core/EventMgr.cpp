@@ -1,10 +1,14 @@
 #include "game/core/EventMgr.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/base/trace.h"
 
 namespace game {
 
-void EventMgr::AddListener(const std::string& event_name, const event_handler& h) { dic[event_name].push_back(h); }
+void EventMgr::AddListener(const std::string& event_name, const event_handler& h) {
+    dic[event_name].push_back(h);
+}
 
 void EventMgr::RemoveListener(const std::string& event_name, const event_handler& h) {
     auto it = dic.find(event_name);

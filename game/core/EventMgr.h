@@ -20,7 +20,8 @@ class event_handler {
 public:
     template <class C>
     event_handler(C* object, void (C::*method)(const std::string&, const Value&))
-        : object_(object), call_([object, method](const std::string& n, const Value& v) { (object->*method)(n, v); }) {
+        : object_(object),
+          call_([object, method](const std::string& n, const Value& v) { (object->*method)(n, v); }) {
         static_assert(sizeof(method) <= sizeof(methodKey_));
         std::memcpy(methodKey_, &method, sizeof(method));
         methodSize_ = sizeof(method);

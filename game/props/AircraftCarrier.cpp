@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/tween_targets.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"

@@ -36,6 +36,6 @@ struct RewardVideoCallBack {
     std::function<void(const std::string&)> onFail;
 
     RewardVideoCallBack() = default;
-    RewardVideoCallBack(std::function<void()> onSuccess, std::function<void(const std::string&)> onFail)
-        : onSuccess(std::move(onSuccess)), onFail(std::move(onFail)) {}
+    RewardVideoCallBack(std::function<void()> success, std::function<void(const std::string&)> fail)
+        : onSuccess(std::move(success)), onFail(std::move(fail)) {}
 };

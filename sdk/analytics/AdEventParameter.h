@@ -14,9 +14,9 @@ struct AdEventParameter {
     std::string tag;
     std::string adId;
 
-    explicit AdEventParameter(std::string adId) : adId(std::move(adId)) {}
-    AdEventParameter(std::string adId, std::int32_t code, std::string msg)
-        : code(code), msg(std::move(msg)), adId(std::move(adId)) {}
-    AdEventParameter(std::string adId, std::int32_t code, std::string msg, std::string tag)
-        : code(code), msg(std::move(msg)), tag(std::move(tag)), adId(std::move(adId)) {}
+    explicit AdEventParameter(std::string id) : adId(std::move(id)) {}
+    AdEventParameter(std::string id, std::int32_t resultCode, std::string message)
+        : code(resultCode), msg(std::move(message)), adId(std::move(id)) {}
+    AdEventParameter(std::string id, std::int32_t resultCode, std::string message, std::string adTag)
+        : code(resultCode), msg(std::move(message)), tag(std::move(adTag)), adId(std::move(id)) {}
 };

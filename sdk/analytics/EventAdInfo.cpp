@@ -4,11 +4,10 @@
 
 #include "sdk/core/KxUtils.h"
 
-EventAdInfo::EventAdInfo(RbAdType adType, RbAdStatus adStatus,
-                         std::optional<AdEventParameter> adEventParameter)
-    : adType(adType),
-      adStatus(adStatus),
-      adEventParameter(std::move(adEventParameter)),
+EventAdInfo::EventAdInfo(RbAdType type, RbAdStatus status, std::optional<AdEventParameter> parameter)
+    : adType(type),
+      adStatus(status),
+      adEventParameter(std::move(parameter)),
       time(KxUtils::ConvertDateTimeToLong()) {}
 
 KxJson EventAdInfo::toJsonData() const {

@@ -5,8 +5,8 @@
 #include "sdk/analytics/LevelStatus.h"
 #include "sdk/core/KxUtils.h"
 
-EventLevelInfo::EventLevelInfo(std::int32_t level, std::string levelStatus)
-    : levelStatus(std::move(levelStatus)), time(KxUtils::ConvertDateTimeToLong()), levelID(level) {}
+EventLevelInfo::EventLevelInfo(std::int32_t level, std::string status)
+    : levelStatus(std::move(status)), time(KxUtils::ConvertDateTimeToLong()), levelID(level) {}
 
 KxJson EventLevelInfo::toJsonData() const {
     KxJson data = KxJson::object();

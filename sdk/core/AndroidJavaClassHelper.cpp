@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/base/log.h"
 #include "engine/base/trace.h"
 #include "sdk/core/KxConstant.h"

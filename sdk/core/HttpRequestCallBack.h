@@ -10,7 +10,7 @@ struct HttpRequestCallBack {
     std::function<void(const std::string& error)> onFail;
 
     HttpRequestCallBack() = default;
-    HttpRequestCallBack(std::function<void(const std::string&)> onSuccess,
-                        std::function<void(const std::string&)> onFail)
-        : onSuccess(std::move(onSuccess)), onFail(std::move(onFail)) {}
+    HttpRequestCallBack(std::function<void(const std::string&)> success,
+                        std::function<void(const std::string&)> fail)
+        : onSuccess(std::move(success)), onFail(std::move(fail)) {}
 };

@@ -33,23 +33,25 @@ std::int32_t KxScreenHeight() {
 
 KxAdParame::KxAdParame() : winSizeWidth(KxScreenWidth()), winSizeHeight(KxScreenHeight()) {}
 
-KxAdParame::KxAdParame(std::int32_t location, bool isTimeRefresh) : KxAdParame() {
-    this->location = location;
-    this->isTimeRefresh = isTimeRefresh;
+KxAdParame::KxAdParame(std::int32_t adLocation, bool timeRefresh) : KxAdParame() {
+    location = adLocation;
+    isTimeRefresh = timeRefresh;
 }
 
-KxAdParame::KxAdParame(engine::NodeRef parent, float left, float top, float right, float bottom)
+KxAdParame::KxAdParame(engine::NodeRef under, float leftMargin, float topMargin, float rightMargin,
+                       float bottomMargin)
     : KxAdParame() {
-    this->parent = std::move(parent);
-    this->left = left;
-    this->top = top;
-    this->right = right;
-    this->bottom = bottom;
+    parent = std::move(under);
+    left = leftMargin;
+    top = topMargin;
+    right = rightMargin;
+    bottom = bottomMargin;
 }
 
-KxAdParame::KxAdParame(engine::NodeRef parent, float left, float top, float right, float bottom, float scale)
-    : KxAdParame(std::move(parent), left, top, right, bottom) {
-    this->scale = scale;
+KxAdParame::KxAdParame(engine::NodeRef under, float leftMargin, float topMargin, float rightMargin,
+                       float bottomMargin, float adScale)
+    : KxAdParame(std::move(under), leftMargin, topMargin, rightMargin, bottomMargin) {
+    scale = adScale;
 }
 
 std::string KxAdParame::ToString() const {

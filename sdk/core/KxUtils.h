@@ -26,7 +26,8 @@
 #include "sdk/core/KxJson.h"
 #include "sdk/core/KxTool.h"
 
-// The SDK switch is fixed when the SDK is built; closed-ad builds define ALTRIX_OPEN_AD=0.
+// The SDK switch is fixed when the SDK is built: a tree configured with -DALTRIX_OPEN_AD=OFF
+// builds the closed-ad product, every library on the SDK with ALTRIX_OPEN_AD=0.
 #ifndef ALTRIX_OPEN_AD
 #define ALTRIX_OPEN_AD 1
 #endif

@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
             "TooDeep",
             kHeader + "{\"frame\": 1, \"x\": " + std::string(200, '[') + std::string(200, ']') + "}\n" + kEnd,
             "nest"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(RecordingFile, ACrashedRunEndsItsRecordingAtTheFrameItDiedIn) {
     const auto file = dir / "crash.altrec";

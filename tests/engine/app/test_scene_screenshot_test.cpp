@@ -42,7 +42,7 @@ protected:
                ("altrix-test-scene-" + std::to_string(::getpid()) + ".png");
         result = renderHeadlessScreenshot(
             scene, {.path = path.string(), .frame = 30, .width = kWidth, .height = kHeight});
-        if (result.status == ScreenshotResult::Status::NoGraphics) GTEST_SKIP() << result.error;
+        if (result.status == ScreenshotResult::Status::NoGraphics) FAIL() << result.error;
         ASSERT_EQ(result.status, ScreenshotResult::Status::Taken) << result.error;
     }
     void TearDown() override { std::filesystem::remove(path); }

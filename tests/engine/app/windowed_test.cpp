@@ -43,7 +43,7 @@ TEST_F(WindowedRun, ScreenshotOfTheAskedFrameEndsTheRunWithSuccess) {
     options.screenshotFrame = 5;
     const int code = runWindowed(scene, options);
     if (code != 0 && !std::filesystem::exists(path))
-        GTEST_SKIP() << "no window with OpenGL on SDL's offscreen driver";
+        FAIL() << "no window with OpenGL on SDL's offscreen driver";
     EXPECT_EQ(code, 0);
     EXPECT_EQ(scene.time().frameCount, 6);
     auto image = loadImage(path.string());
@@ -63,7 +63,7 @@ TEST_F(WindowedRun, ScreenshotOfTheAskedFrameEndsTheRunWithSuccess) {
 TEST_F(WindowedRun, UntilEndsTheRunAfterRealFrames) {
     int frames = 0;
     const int code = runWindowed(scene, {}, [&frames] { return ++frames == 3; });
-    if (code != 0) GTEST_SKIP() << "no window with OpenGL on SDL's offscreen driver";
+    if (code != 0) FAIL() << "no window with OpenGL on SDL's offscreen driver";
     EXPECT_EQ(scene.time().frameCount, 3);
     EXPECT_GT(scene.time().unscaledTime, 0.0) << "frames take their real delta";
 }
@@ -76,7 +76,7 @@ TEST_F(WindowedRun, WithoutADisplayTheScreenshotIsDrawnOffscreen) {
     options.screenshot = path.string();
     options.screenshotFrame = 2;
     const int code = runWindowed(scene, options);
-    if (code != 0 && !std::filesystem::exists(path)) GTEST_SKIP() << "no OpenGL on SDL's offscreen driver";
+    if (code != 0 && !std::filesystem::exists(path)) FAIL() << "no OpenGL on SDL's offscreen driver";
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(std::filesystem::exists(path));
 }
@@ -86,7 +86,7 @@ TEST_F(WindowedRun, EndsAtItsFrameOrSecondsLimit) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     RunOptions byFrames;
     byFrames.frames = 5;
-    if (runWindowed(scene, byFrames) != 0) GTEST_SKIP() << "no OpenGL on SDL's offscreen driver";
+    if (runWindowed(scene, byFrames) != 0) FAIL() << "no OpenGL on SDL's offscreen driver";
     EXPECT_EQ(scene.time().frameCount, 5);
 
     RunOptions bySeconds;
@@ -166,7 +166,7 @@ TEST_F(WindowedRun, PlatformEventsReachInputAndPauseHooks) {
         }
         return frames == 5;
     });
-    if (code != 0) GTEST_SKIP() << "no window with OpenGL on SDL's offscreen driver";
+    if (code != 0) FAIL() << "no window with OpenGL on SDL's offscreen driver";
     EXPECT_TRUE(seen.held);
     EXPECT_EQ(seen.position, Vec2(100, 760));
     EXPECT_TRUE(seen.space);
@@ -180,7 +180,7 @@ TEST_F(WindowedRun, QuitEventEndsTheRun) {
         if (++frames == 2) push(plain(SDL_QUIT));
         return frames == 100;
     });
-    if (code != 0) GTEST_SKIP() << "no window with OpenGL on SDL's offscreen driver";
+    if (code != 0) FAIL() << "no window with OpenGL on SDL's offscreen driver";
     EXPECT_EQ(frames, 2);
 }
 

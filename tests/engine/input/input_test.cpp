@@ -34,9 +34,10 @@ protected:
     }
     Frame step() {
         scene.frame(0.1f);
-        return {input.pointerHeld(), input.pointerDown(), input.pointerUp(), input.pointerPosition(),
-                input.axis("Mouse X"), input.axis("Mouse Y"), input.touchCount(),
-                input.touchCount() ? input.touch(0).phase : TouchPhase::Began};
+        return {input.pointerHeld(),   input.pointerDown(),
+                input.pointerUp(),     input.pointerPosition(),
+                input.axis("Mouse X"), input.axis("Mouse Y"),
+                input.touchCount(),    input.touchCount() ? input.touch(0).phase : TouchPhase::Began};
     }
 };
 

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         ForceCase{"AngularAccelerationIgnoresInertia", true, ForceMode::Acceleration, {0, 50, 0}, {0, 1, 0}},
         ForceCase{"TorqueImpulseDividesByInertia", true, ForceMode::Impulse, {0, 0, 40}, {0, 0, 2}},
         ForceCase{"SpinChangeAddsAsGiven", true, ForceMode::VelocityChange, {0, 3, 0}, {0, 3, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(BodyMotion, ContinuousForceForOneSecondEqualsOneImpulse) {
     PhysicsScene s;

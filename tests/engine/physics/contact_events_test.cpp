@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Movers, TriggerCrossing,
                                            CrossingCase{"KinematicBallThroughStaticZone",
                                                         Mover::KinematicBall},
                                            CrossingCase{"MovedZoneOverBall", Mover::MovingTrigger}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(TriggerOverlap, NeedsTheShapesToOverlapNotJustTheirBounds) {
     PhysicsScene s;

@@ -39,7 +39,7 @@ TEST_P(MovingPlatform, CarriesACrateAtItsSpeed) {
 INSTANTIATE_TEST_SUITE_P(Motions, MovingPlatform,
                          ::testing::Values(CarryCase{"Sideways", {2, 0, 0}}, CarryCase{"Lifting", {0, 1, 0}},
                                            CarryCase{"Diagonal", {1, 0, -1.5f}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A ball at rest on a deck that starts moving rolls without slipping on it, which takes its
 // centre to 2/7 of the deck's speed: friction sees the deck's velocity.

@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TunnelCase{"DownOntoAFloor", {0, 0, 0}, {10, 0.2f, 10}, {0, -60, 0}, 0.55f},
                       TunnelCase{"IntoAWall", {0, 0, 0}, {0.2f, 10, 10}, {60, 0, 0}, 0.55f},
                       TunnelCase{"SmallBallSlanting", {0, 0, 0}, {10, 0.2f, 10}, {20, -57, 0}, 0.25f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace engine::testing

@@ -80,7 +80,7 @@ TEST_P(TriggerTeleport, EveryArrivalEntersAndEveryDepartureExits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StepsAtEachPlace, TriggerTeleport, ::testing::Values(1, 2, 10),
-                         [](const auto& info) { return std::to_string(info.param) + "Steps"; });
+                         [](const auto& test) { return std::to_string(test.param) + "Steps"; });
 
 }  // namespace
 }  // namespace engine::testing

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadManifest{"NoSize", "a.txt\n", "malformed at line 1"},
                       BadManifest{"WrongSize", "4 a.txt\n", "cannot read the packed asset a.txt"},
                       BadManifest{"MissingFile", "3 b.txt\n", "cannot read the packed asset b.txt"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AssetUnpack, WithoutAManifestNothingIsUnpacked) {
     std::string error;

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "eventLevel",
                     {2.0f, "start"s},
                     "aa.b.c.a.eventLevel(FLjava/lang/String;)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(NativeBridgeTest, JavaExceptionIsClearedAndLogged) {
     EXPECT_EQ(bridge.callStatic<std::int32_t>(probe, "explode", {"boom 爆炸"s}), std::nullopt);

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
     Outcomes, RewardVideo,
     ::testing::Values(VideoOutcome{"Rewarded", "", json{{"code", 1}, {"msg", "激励视频播放完成"}}},
                       VideoOutcome{"Failed", "0", json{{"code", 0}, {"msg", "激励视频播放失败"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(NativeMessages, ManyJavaThreadsPostingAtOnceLoseNothingAndKeepEachThreadsOrder) {
     constexpr int threads = 8;

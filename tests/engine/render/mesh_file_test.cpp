@@ -17,8 +17,9 @@ class MeshFileTest : public testing::Test {
 protected:
     void SetUp() override {
         // One folder per test: ctest runs the cases of this file in parallel processes.
-        folder_ = std::filesystem::path(testing::TempDir()) /
-                  ("mesh_file_test-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder_ =
+            std::filesystem::path(testing::TempDir()) /
+            ("mesh_file_test-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(folder_);
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }

@@ -1,6 +1,7 @@
 #pragma once
 // A hidden window with a real OpenGL context on SDL's offscreen driver (Mesa's software
-// rasteriser, no X server) and a renderer in it. Tests skip when no context can be had at all.
+// rasteriser, no X server) and a renderer in it. A test fails when no context can be had: the
+// suite runs where that driver works (setup installs Mesa).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,7 +21,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         context_ =
             GlContext::create({.title = "render test", .width = kWidth, .height = kHeight, .hidden = true});
-        if (!context_) GTEST_SKIP() << "no OpenGL context could be created with SDL's offscreen driver";
+        if (!context_) FAIL() << "no OpenGL context could be created with SDL's offscreen driver";
         renderer_ = Renderer::create({.shadowMapSize = 1024});
         ASSERT_TRUE(renderer_) << "the renderer's shaders do not build in " << context_->description();
         renderer_->setUiCanvas({0, kWidth, 0, kHeight});

@@ -17,7 +17,8 @@ TEST(Math, ReferenceDirectionsOfEulerAngles) {
     };
     for (const auto& c : cases) {
         const Quat q = fromEuler(c.euler);
-        EXPECT_TRUE(approxEqual(forwardOf(q), c.forward)) << c.euler.x << "," << c.euler.y << "," << c.euler.z;
+        EXPECT_TRUE(approxEqual(forwardOf(q), c.forward))
+            << c.euler.x << "," << c.euler.y << "," << c.euler.z;
         EXPECT_TRUE(approxEqual(upOf(q), c.up));
         EXPECT_TRUE(approxEqual(rightOf(q), c.right));
     }

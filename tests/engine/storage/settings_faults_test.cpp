@@ -52,23 +52,23 @@ TEST_F(SettingsFaultsTest, AFaultThatIsNotTheFilesLeavesItInPlaceAndRunsInMemory
              return setrlimit(RLIMIT_FSIZE, &none) == 0;
          }},
         {"no permission",
-         [](const fs::path& file) {
-             fs::permissions(file.parent_path(), fs::perms(0755));
-             fs::permissions(file, fs::perms::none);
+         [](const fs::path& db) {
+             fs::permissions(db.parent_path(), fs::perms(0755));
+             fs::permissions(db, fs::perms::none);
              actAsOrdinaryUser();
              return true;
          }},
         {"read-only folder",
-         [](const fs::path& file) {
-             fs::permissions(file, fs::perms(0666));
-             fs::permissions(file.parent_path(), fs::perms(0555));
+         [](const fs::path& db) {
+             fs::permissions(db, fs::perms(0666));
+             fs::permissions(db.parent_path(), fs::perms(0555));
              actAsOrdinaryUser();
              return true;
          }},
         {"locked by another process",
-         [](const fs::path& file) {
+         [](const fs::path& db) {
              sqlite3* other = nullptr;
-             sqlite3_open(file.c_str(), &other);
+             sqlite3_open(db.c_str(), &other);
              return sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr,
                                  nullptr) == SQLITE_OK;
          }},

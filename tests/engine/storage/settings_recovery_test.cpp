@@ -54,34 +54,34 @@ struct Damage {
 
 TEST_F(SettingsRecoveryTest, ADamagedFileIsKeptAsideAndAFreshStoreStarts) {
     const Damage damages[] = {
-        {"garbage bytes", [](const fs::path& file) { test::writeBytes(file, garbage(8192)); }},
-        {"truncated database", [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); }},
+        {"garbage bytes", [](const fs::path& db) { test::writeBytes(db, garbage(8192)); }},
+        {"truncated database", [](const fs::path& db) { fs::resize_file(db, fs::file_size(db) / 2); }},
         {"overwritten header",
-         [](const fs::path& file) {
-             std::string bytes = test::readBytes(file);
+         [](const fs::path& db) {
+             std::string bytes = test::readBytes(db);
              bytes.replace(0, 100, garbage(100));
-             test::writeBytes(file, bytes);
+             test::writeBytes(db, bytes);
          }},
         {"overwritten table pages",
-         [](const fs::path& file) {
-             std::string bytes = test::readBytes(file);
+         [](const fs::path& db) {
+             std::string bytes = test::readBytes(db);
              bytes.replace(4096, bytes.size() - 4096, garbage(bytes.size() - 4096));
-             test::writeBytes(file, bytes);
+             test::writeBytes(db, bytes);
          }},
         // Every row still reads, but the next write that needs a free page would fail, and every
         // commit of the run with it.
         {"damaged free-page list",
-         [](const fs::path& file) {
+         [](const fs::path& db) {
              {
-                 SettingsStore settings(file);
+                 SettingsStore settings(db);
                  for (int i = 1; i < 300; ++i) settings.deleteKey("key" + std::to_string(i));
              }
-             std::string bytes = test::readBytes(file);
+             std::string bytes = test::readBytes(db);
              const std::uint32_t pageSize = bigEndian(bytes, 16, 2);
              const std::uint32_t firstTrunkPage = bigEndian(bytes, 32, 4);
              ASSERT_GT(firstTrunkPage, 1u);
              bytes.replace((firstTrunkPage - 1) * pageSize, pageSize, garbage(pageSize));
-             test::writeBytes(file, bytes);
+             test::writeBytes(db, bytes);
          }},
     };
     for (const Damage& damage : damages) {

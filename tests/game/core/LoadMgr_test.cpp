@@ -16,7 +16,8 @@ class Loaders : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("altrix-loaders-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("altrix-loaders-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         write("GameObj/Game_UIPanel", R"({"MainUIPanel": "UI/Main", "TipsUIPanel": "UI/Tips"})");
         write("GameObj/Game_AudioClip", R"({"eatCoin": "Audio/eatCoin"})");

@@ -47,7 +47,7 @@ TEST_F(SkyCourse, TheStartPoseShowsTheCourseUnderEachSkyBox) {
         request.path = (folder / ("sky_start_" + name + ".png")).string();
         request.frame = scene->time().frameCount + 3;
         const engine::ScreenshotResult shot = engine::renderHeadlessScreenshot(*scene, request);
-        if (shot.status == engine::ScreenshotResult::Status::NoGraphics) GTEST_SKIP() << shot.error;
+        if (shot.status == engine::ScreenshotResult::Status::NoGraphics) FAIL() << shot.error;
         ASSERT_EQ(shot.status, engine::ScreenshotResult::Status::Taken) << shot.error;
         const engine::Image& image = shot.image;
         skies.push_back(meanColour(image, 0, 0, image.width, image.height / 8));

@@ -20,9 +20,7 @@ namespace {
 
 class SetPieceShots : public SkyCourse {
 protected:
-    void SetUp() override {
-        SkyCourse::SetUp();
-    }
+    void SetUp() override { SkyCourse::SetUp(); }
     // The frame after next, seen from `eye` toward `target` through the game's own camera.
     engine::ScreenshotResult shoot(const std::string& moment, Vec3 eye, Vec3 target) {
         game::Common::isGame = false;  // the camera rig stays where the shot puts it
@@ -38,8 +36,8 @@ protected:
     }
 };
 
-#define EXPECT_TAKEN(shot)                                                                           \
-    if ((shot).status == engine::ScreenshotResult::Status::NoGraphics) GTEST_SKIP() << (shot).error; \
+#define EXPECT_TAKEN(shot)                                                                     \
+    if ((shot).status == engine::ScreenshotResult::Status::NoGraphics) FAIL() << (shot).error; \
     ASSERT_EQ((shot).status, engine::ScreenshotResult::Status::Taken) << (shot).error
 
 TEST_F(SetPieceShots, TheCarrierLaunchesItsJetsAndTheyPatrol) {

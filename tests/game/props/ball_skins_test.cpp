@@ -185,7 +185,7 @@ TEST(BallSkins, OpenShellsAndFlamesShowFromBehind) {
         request.width = 960;
         request.height = 540;
         const auto shot = engine::renderHeadlessScreenshot(scene, request);
-        if (shot.status == engine::ScreenshotResult::Status::NoGraphics) GTEST_SKIP() << shot.error;
+        if (shot.status == engine::ScreenshotResult::Status::NoGraphics) FAIL() << shot.error;
         ASSERT_EQ(shot.status, engine::ScreenshotResult::Status::Taken) << shot.error;
     }
 }

@@ -88,7 +88,7 @@ TEST(PropGallery, HazardsShowTheirRedKillingParts) {
         {"NailProp", {-7, 0, -1}, 0},     {"Spin", {0, 0, -1}, 0},      {"Knife", {7, 0.6f, -1}, 0},
     };
     const auto shot = photograph("hazards", hazards, {0, 11, -13}, {0, 1.5f, 5}, 3.2);
-    if (shot.status == engine::ScreenshotResult::Status::NoGraphics) GTEST_SKIP() << shot.error;
+    if (shot.status == engine::ScreenshotResult::Status::NoGraphics) FAIL() << shot.error;
     ASSERT_EQ(shot.status, engine::ScreenshotResult::Status::Taken) << shot.error;
     EXPECT_GT(pixelsNear(shot.image, {255, 51, 68}, 60), 200) << "red glowing killing parts";
 }
@@ -100,7 +100,7 @@ TEST(PropGallery, RewardsAndLoosePropsShowTheirColours) {
         {"Box", {3, 0.6f, 6}, 20},      {"Tong", {5, 0.65f, 6}, 0},        {"StoneQiu", {0, 1, 10}, 0},
     };
     const auto shot = photograph("rewards", props, {0, 5, -6}, {0, 1, 5}, 0.4);
-    if (shot.status == engine::ScreenshotResult::Status::NoGraphics) GTEST_SKIP() << shot.error;
+    if (shot.status == engine::ScreenshotResult::Status::NoGraphics) FAIL() << shot.error;
     ASSERT_EQ(shot.status, engine::ScreenshotResult::Status::Taken) << shot.error;
     EXPECT_GT(pixelsNear(shot.image, {255, 201, 60}, 60), 100) << "gold coins and key";
 }
@@ -113,7 +113,7 @@ TEST(PropGallery, MovingPlatformsAndPushersReadAtAGlance) {
         {"Updraft", {3, 0, 12}, 0},
     };
     const auto shot = photograph("movers", props, {0, 11, -14}, {0, 1.5f, 5}, 3.0);
-    if (shot.status == engine::ScreenshotResult::Status::NoGraphics) GTEST_SKIP() << shot.error;
+    if (shot.status == engine::ScreenshotResult::Status::NoGraphics) FAIL() << shot.error;
     ASSERT_EQ(shot.status, engine::ScreenshotResult::Status::Taken) << shot.error;
     EXPECT_GT(pixelsNear(shot.image, {124, 245, 255}, 50), 200) << "glowing cyan carriers and air";
 }

@@ -130,8 +130,8 @@ INSTANTIATE_TEST_SUITE_P(Replay, CommittedRecording,
                                                       R"("action":"close","name":"PauseUIPanel")"}},
                                            Committed{"water-level-with-form-change",
                                                      {R"("clip":"BianClip")", R"("name":"gameWin")"}}),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
+                         [](const auto& test) {
+                             std::string name = test.param.name;
                              std::erase(name, '-');
                              return name;
                          });
@@ -238,7 +238,7 @@ TEST_F(WindowedReplay, AWindowedRunAndItsBugReportReplayHeadless) {
                 pushKey(SDLK_F9), ++step;
             return t > 3.8;
         });
-        if (code != 0) GTEST_SKIP() << "no OpenGL context on SDL's offscreen driver";
+        if (code != 0) FAIL() << "no OpenGL context on SDL's offscreen driver";
     }
     const auto runs = dir / "windowed" / "runs";
     std::string error;

@@ -7,7 +7,7 @@
 #include "game/core/PlayerPrefsMgr.h"
 #include "game/ui/GameOverUIPanel.h"
 #include "sdk/core/KxUtils.h"
-#include "tests/game/ui/ui_flow.h"
+#include "tests/game/ui/flow/ui_flow.h"
 
 using namespace uitest;
 using game::PlayerPrefsMgr;

@@ -14,7 +14,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/ui/GameOverUIPanel.h"
 #include "game/ui/UIPanelBase.h"
-#include "tests/game/ui/ui_flow.h"
+#include "tests/game/ui/flow/ui_flow.h"
 
 using namespace uitest;
 
@@ -263,8 +263,8 @@ TEST_P(BrokenTemplate, TheAskingScreenStaysAndTheLogNamesThePath) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NoDeadScreen, BrokenTemplate,
-                         ::testing::Values("missing", "not JSON", "unknown component"), [](const auto& info) {
-                             std::string name = info.param;
+                         ::testing::Values("missing", "not JSON", "unknown component"), [](const auto& test) {
+                             std::string name = test.param;
                              for (char& ch : name)
                                  if (ch == ' ') ch = '_';
                              return name;

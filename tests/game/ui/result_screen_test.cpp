@@ -10,7 +10,7 @@
 #include "game/ui/GameOverUIPanel.h"
 #include "game/ui/UIPanelBase.h"
 #include "sdk/core/KxUtils.h"
-#include "tests/game/ui/ui_flow.h"
+#include "tests/game/ui/flow/ui_flow.h"
 
 using namespace uitest;
 using game::GameOverUIPanel;

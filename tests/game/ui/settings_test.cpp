@@ -5,7 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "game/core/AudionSoundMgr.h"
 #include "game/core/PlayerPrefsMgr.h"
-#include "tests/game/ui/ui_flow.h"
+#include "tests/game/ui/flow/ui_flow.h"
 
 using namespace uitest;
 

@@ -7,7 +7,7 @@
 #include "engine/storage/stored_settings.h"
 #include "game/core/GameRoot_Taye.h"
 #include "game/core/PlayerPrefsMgr.h"
-#include "tests/game/ui/ui_flow.h"
+#include "tests/game/ui/flow/ui_flow.h"
 
 using namespace uitest;
 using game::PlayerPrefsMgr;
@@ -102,7 +102,7 @@ TEST_P(EachShop, BackReturnsThePreviewToTheWornSkinAndEndsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SkinShops, EachShop, ::testing::Values(kBallShop, kSkyShop),
-                         [](const auto& info) { return std::string(info.param.event); });
+                         [](const auto& test) { return std::string(test.param.event); });
 
 TEST_F(SkinShops, BuyingWithExactlyThePriceLeavesNothingAndWearsTheSkin) {
     boot({"Money=3000"});

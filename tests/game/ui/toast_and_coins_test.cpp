@@ -4,7 +4,7 @@
 #include "game/ui/CoinTweenUIPanel.h"
 #include "game/ui/TipsUIPanel.h"
 #include "game/ui/UIPanelBase.h"
-#include "tests/game/ui/ui_flow.h"
+#include "tests/game/ui/flow/ui_flow.h"
 
 using namespace uitest;
 

@@ -4,7 +4,7 @@
 #include "game/core/PlayerPrefsMgr.h"
 #include "game/ui/OpenBoxUIPanel.h"
 #include "sdk/core/KxUtils.h"
-#include "tests/game/ui/ui_flow.h"
+#include "tests/game/ui/flow/ui_flow.h"
 
 static_assert(!KxUtils::openAd, "this test runs the closed-ad build");
 

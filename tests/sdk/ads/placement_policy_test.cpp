@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"JsonArray", "[1]", 0, {"激励视频结果不是 JSON 对象"}, "激励视频结果不是 JSON 对象"},
         ResultCase{"TextCode", R"({"code":"1"})", 0, {"激励视频结果的 code 不是数字"}, "code 不是数字"},
         ResultCase{"NoCode", R"({"msg":"x"})", 0, {"激励视频结果的 code 不是数字"}, "code 不是数字"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PlacementPolicy, ACallbackThatAsksForTheNextVideoKeepsThatOnesCallback) {
     launchEditor("{}");
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
         LevelEndCase{"FailTypeLost", "fail", "full_video", 6, false, "结算显示插屏视频广告！", false},
         LevelEndCase{"AllOffInterval", "all", "full_video", 7, true, "结算显示插屏广告！", true},
         LevelEndCase{"RewardVideo", "all", "reward_video", 3, true, "结算显示激励视频广告！", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PlacementPolicy, AnIntervalBelowOneNeverDueShowsTheInterstitial) {
     launchEditor(R"({"auto_video_interval": 0})");

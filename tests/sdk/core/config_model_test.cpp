@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MissingKeys{"VersionAndRewardId", {"reward_video_pos_id", "version"}, "version"},
                       MissingKeys{"RewardId", {"reward_video_pos_id"}, "reward_video_pos_id"},
                       MissingKeys{"Interstitial", {"interstitial_configs"}, "interstitial_configs"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(MiniGameConfig, ACompleteSectionFillsTheModelWithTextForms) {
     KxWechatConfig wechat;

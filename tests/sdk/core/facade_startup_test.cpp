@@ -181,6 +181,6 @@ INSTANTIATE_TEST_SUITE_P(
                        R"({"other": {"rb_app_id": "r"}, "test": {}, "unused": )" + std::string(60000, '[') +
                            std::string(60000, ']') + "}",
                        "不是 JSON 对象，忽略该配置 (nested deeper than 64)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -38,13 +38,13 @@ TEST_F(Timers, EveryFrameCountsOnceWhetherTheTimerNodeStartsInAPhysicsStepOrNot)
         KxSdk::reset();
         engine::Scene own;
         engine::addAnimationServices(own);
-        int fired = 0;
-        KxTimer::SetTimeout(0.5f, [&] { ++fired; });
+        int runs = 0;
+        KxTimer::SetTimeout(0.5f, [&] { ++runs; });
         const int needed = static_cast<int>(0.5f / dt);
         for (int i = 0; i < needed - 1; ++i) own.frame(dt);
-        EXPECT_EQ(fired, 0) << dt;
+        EXPECT_EQ(runs, 0) << dt;
         own.frame(dt);
-        EXPECT_EQ(fired, 1) << dt;
+        EXPECT_EQ(runs, 1) << dt;
     }
 }
 

@@ -16,10 +16,9 @@ namespace fs = std::filesystem;
 class SoundTool : public testing::Test {
 protected:
     void SetUp() override {
-        root_ =
-            fs::temp_directory_path() /
-            ("altrix_sound_" + std::to_string(::getpid()) + "_" +
-             std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root_ = fs::temp_directory_path() /
+                ("altrix_sound_" + std::to_string(::getpid()) + "_" +
+                 std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root_);
         fs::create_directories(root_);
     }

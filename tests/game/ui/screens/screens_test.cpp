@@ -14,8 +14,8 @@
 #include "game/ui/OpenBoxUIPanel.h"
 #include "game/ui/TipsUIPanel.h"
 #include "game/ui/UIPanelBase.h"
-#include "tests/game/ui/screen_shot.h"
-#include "tests/game/ui/ui_flow.h"
+#include "tests/game/ui/flow/screen_shot.h"
+#include "tests/game/ui/flow/ui_flow.h"
 
 // The software GL driver holds allocations until the process ends, from frames the leak checker
 // cannot unwind.
@@ -82,8 +82,8 @@ TEST(ScreenTemplates, ToastAndLifePicturesOfTheImageCatalogueAreInTheSpriteSet) 
 
 class ScreenPictures : public UiFlow {
 protected:
-    // Draws the next frame into <build>/screens/<name>.png; false when no OpenGL can be had.
-    bool shoot(const std::string& name) { return shootScreen(scene(), name); }
+    // Draws the next frame into <build>/screens/<name>.png and reads it back.
+    ScreenShot shoot(const std::string& name) { return shootScreen(scene(), name); }
     void startRun() {
         auto& input = *scene().service<engine::Input>();
         input.press(engine::InputScript::toScreen({540, 1100}, input.screenSize()));
@@ -100,20 +100,51 @@ protected:
     }
 };
 
+const std::string kMain = "UIPanel/MainUIPanel(Clone)";
+const std::string kSettings = "UIPanel/SetUIPanel(Clone)/BG";
+const std::string kResult = "UIPanel/GameOverUIPanel(Clone)";
+// The sky behind the main screen's top corner, and the same corner under a dialog's dimmed backdrop.
+const engine::Vec2 kCorner{40, 1880};
+
+int brightness(glm::ivec3 c) {
+    return c.r + c.g + c.b;
+}
+
 TEST_F(ScreenPictures, EveryScreenOfThePlayLoop) {
     boot({"Money=1280", "GameKey=2", "GamePass=7", "Hp=3", "IS_Tishi=0"});
-    if (!shoot("main_sky")) GTEST_SKIP() << "no OpenGL here";
+    const ScreenShot main = shoot("main_sky");
+    for (const char* button : {"/Set_But", "/PlayerSkin_But/But", "/SkyBoxSkin_But/But", "/Turntable_But/But",
+                               "/Pattern_But/But", "/Money/AddMoney"})
+        EXPECT_TRUE(main.showsSprite(kMain + button));
+    for (const char* text : {"/Set_But/Label", "/Turntable_But/Label", "/Money/Text", "/Root_Pass/#1/#0"})
+        EXPECT_TRUE(main.showsText(kMain + text));
+    EXPECT_TRUE(main.showsSprite(kMain + "/Root_Key/Slot1/Key")) << "the second of two keys held";
+    EXPECT_FALSE(main.showsSprite(kMain + "/Root_Key/Slot2/Key")) << "no third key";
 
-    click("UIPanel/MainUIPanel(Clone)/Set_But");
+    click(kMain + "/Set_But");
     seconds(0.4);
-    shoot("settings");
+    const ScreenShot settings = shoot("settings");
+    EXPECT_LT(brightness(settings.at(kCorner)), brightness(main.at(kCorner)) * 3 / 4)
+        << "the backdrop dims the game";
+    EXPECT_GT(settings.at(kSettings, {0, -300}).r, 240) << "a white card";
+    EXPECT_TRUE(settings.showsText(kSettings + "/Title"));
+    EXPECT_TRUE(settings.showsSprite(kSettings + "/GoBack"));
+    for (const char* toggle : {"/Music", "/Sound", "/Shake"}) {
+        EXPECT_TRUE(settings.showsText(kSettings + toggle + "/Label"));
+        EXPECT_GT(settings.pixelsLike(kSettings + toggle + "/On", rgb(0x2ECC71)), 40) << toggle << " ticked";
+    }
     click("UIPanel/SetUIPanel(Clone)/#0/#2");
-    shoot("settings_sound_off");
+    const ScreenShot soundOff = shoot("settings_sound_off");
+    EXPECT_LT(soundOff.pixelsLike(kSettings + "/Sound/On", rgb(0x2ECC71)), 5) << "the sound tick is gone";
+    EXPECT_GT(soundOff.pixelsLike(kSettings + "/Music/On", rgb(0x2ECC71)), 40) << "the music tick stays";
     click("UIPanel/SetUIPanel(Clone)/#0/GoBack");
     seconds(0.4);
 
     startRun();
-    shoot("hud");
+    const ScreenShot hud = shoot("hud");
+    EXPECT_TRUE(hud.showsSprite("UIPanel/GameUIPanel/Suspend_But"));
+    EXPECT_TRUE(hud.showsText("UIPanel/GameUIPanel/Levels/Text"));
+    EXPECT_TRUE(hud.showsText("UIPanel/GameUIPanel/Money/Text"));
     game::PlayerPrefsMgr::Instance().Money += 1;
     game::EventMgr::Instance().Emit("PlayerCollect", std::string("Coin"));
     auto* tips = game::OpenUIPanelAs<game::TipsUIPanel>("TipsUIPanel");
@@ -122,7 +153,10 @@ TEST_F(ScreenPictures, EveryScreenOfThePlayLoop) {
     shoot("hud_coin_pickup");
     seconds(0.6);
     click("UIPanel/GameUIPanel/Suspend_But");
-    shoot("pause");
+    const ScreenShot pause = shoot("pause");
+    EXPECT_TRUE(pause.showsText("UIPanel/PauseUIPanel(Clone)/BG/Title"));
+    EXPECT_TRUE(pause.showsSprite("UIPanel/PauseUIPanel(Clone)/BG/Btn_ContinueGame"));
+    EXPECT_TRUE(pause.showsSprite("UIPanel/PauseUIPanel(Clone)/BG/Btn_ReturnMain"));
     click("UIPanel/PauseUIPanel(Clone)/BG/Btn_ContinueGame");
     seconds(0.3);
 
@@ -130,19 +164,26 @@ TEST_F(ScreenPictures, EveryScreenOfThePlayLoop) {
     seconds(0.3);
     shoot("result_win_opening");
     seconds(1.3);
-    shoot("result_win");
-    click("UIPanel/GameOverUIPanel(Clone)/GameWin/NextLevel_But");
+    const ScreenShot win = shoot("result_win");
+    EXPECT_TRUE(win.showsSprite(kResult + "/GameWin/NextLevel_But"));
+    EXPECT_TRUE(win.showsSprite(kResult + "/GameWin/Advertising_But"));
+    EXPECT_TRUE(win.showsText(kResult + "/Levels/Text"));
+    EXPECT_TRUE(win.showsText(kResult + "/GameWin/Money/Text"));
+    click(kResult + "/GameWin/NextLevel_But");
     seconds(0.6);
     shoot("result_win_coins_burst");
     seconds(0.6);
     shoot("result_win_coins_flight");
-    ASSERT_TRUE(runUntil([this] { return find("UIPanel/MainUIPanel(Clone)") != nullptr; }, 4));
+    ASSERT_TRUE(runUntil([this] { return find(kMain) != nullptr; }, 4));
     frames(2);
-    shoot("main_after_win");
+    const ScreenShot next = shoot("main_after_win");
+    EXPECT_TRUE(next.showsText(kMain + "/Root_Pass/#1/#0"));
 
     result(false);
     seconds(1);
-    shoot("result_lose");
+    const ScreenShot lose = shoot("result_lose");
+    EXPECT_TRUE(lose.showsSprite(kResult + "/GameLose/Advertising_But"));
+    EXPECT_TRUE(lose.showsSprite(kResult + "/GameLose/Restart_But"));
     auto* notice = game::OpenUIPanelAs<game::TipsUIPanel>("TipsUIPanel");
     notice->StartInfo("FailToget");
     frames(2);
@@ -151,43 +192,63 @@ TEST_F(ScreenPictures, EveryScreenOfThePlayLoop) {
 
 TEST_F(ScreenPictures, TheKeyChest) {
     boot({"Money=1280", "GameKey=3", "GamePass=7", "IS_Tishi=0"});
-    if (engine::Node* main = find("UIPanel/MainUIPanel(Clone)")) main->destroy();
+    if (engine::Node* main = find(kMain)) main->destroy();
     frames(1);
     auto* chest = game::OpenUIPanelAs<game::OpenBoxUIPanel>("OpenBoxUIPanel");
     seconds(0.3);
-    if (!shoot("chest")) GTEST_SKIP() << "no OpenGL here";
-    const std::string boxes = "UIPanel/OpenBoxUIPanel(Clone)/BG/Root_Box/#";
+    const std::string board = "UIPanel/OpenBoxUIPanel(Clone)/BG";
+    const ScreenShot closed = shoot("chest");
+    EXPECT_TRUE(closed.showsSprite(board + "/Title"));
+    EXPECT_TRUE(closed.showsText(board + "/Caption"));
+    for (int box = 0; box < 9; ++box)
+        EXPECT_TRUE(closed.showsSprite(board + "/Root_Box/#" + std::to_string(box) + "/#2"))
+            << "closed box " << box;
+    for (int key = 0; key < 3; ++key)
+        EXPECT_TRUE(closed.showsSprite(board + "/Root_Key/#" + std::to_string(key) + "/#0")) << "key " << key;
+    const std::string boxes = board + "/Root_Box/#";
     click(boxes + std::to_string(chest->awardballIndex) + "/#2");
     openCoinBoxes(2);
     seconds(0.3);
     shoot("chest_opening");
     ASSERT_TRUE(runUntil([this] { return find("UIPanel/OpenBoxUIPanel(Clone)/BG/Black")->activeSelf(); }, 4));
-    shoot("chest_turn_over");
+    const ScreenShot over = shoot("chest_turn_over");
+    EXPECT_TRUE(over.showsSprite(board + "/Black")) << "the no-thanks button once the keys are spent";
+    EXPECT_TRUE(over.showsSprite(boxes + std::to_string(chest->awardballIndex) + "/Ball"))
+        << "the prize ball in its opened box";
 }
 
 TEST_F(ScreenPictures, TheDialogs) {
     boot({"Money=1280", "GamePass=11"});
-    if (!shoot("unlock")) GTEST_SKIP() << "no OpenGL here";
+    const ScreenShot unlock = shoot("unlock");
+    const std::string frame = "UIPanel/UnlockUIPanel(Clone)/Frame";
+    EXPECT_TRUE(unlock.showsSprite(frame + "/Picture"));
+    EXPECT_TRUE(unlock.showsText(frame + "/Headline"));
+    EXPECT_TRUE(unlock.showsText(frame + "/Info"));
+    EXPECT_TRUE(unlock.showsSprite("UIPanel/UnlockUIPanel(Clone)/But"));
     click("UIPanel/UnlockUIPanel(Clone)/NO");
     frames(2);
-    click("UIPanel/MainUIPanel(Clone)/Money/AddMoney");
+    click(kMain + "/Money/AddMoney");
     seconds(0.3);
-    shoot("coin_grant");
-    click("UIPanel/AddCoinUIPanel(Clone)/BG/VideoGet_But");
+    const ScreenShot grant = shoot("coin_grant");
+    const std::string card = "UIPanel/AddCoinUIPanel(Clone)/BG";
+    EXPECT_TRUE(grant.showsText(card + "/Amount"));
+    EXPECT_TRUE(grant.showsSprite(card + "/VideoGet_But"));
+    EXPECT_TRUE(grant.showsSprite(card + "/Back_But"));
+    click(card + "/VideoGet_But");
     seconds(0.6);
     shoot("coin_grant_flight");
     ASSERT_TRUE(runUntil([this] { return find("UIPanel/CoinTweenUIPanel(Clone)") == nullptr; }, 4));
-    click("UIPanel/AddCoinUIPanel(Clone)/BG/Back_But");
+    click(card + "/Back_But");
     frames(2);
 
     game::PlayerPrefsMgr::Instance().GamePass = 4;
-    click("UIPanel/MainUIPanel(Clone)/Pattern_But/#2");
+    click(kMain + "/Pattern_But/#2");
     seconds(0.3);
     shoot("locked_course");
     click("UIPanel/PatternUIPanel(Clone)/Brack");
     frames(2);
 
-    if (engine::Node* main = find("UIPanel/MainUIPanel(Clone)")) main->destroy();
+    if (engine::Node* main = find(kMain)) main->destroy();
     frames(1);
     game::OpenUIPanel("TipsMaxPassUIPanel");
     seconds(0.3);
@@ -196,9 +257,12 @@ TEST_F(ScreenPictures, TheDialogs) {
 
 TEST_F(ScreenPictures, MainScreenOfTheWaterCourse) {
     boot({"Money=40", "GamePass=12", "IS_Tishi=0"});
-    click("UIPanel/MainUIPanel(Clone)/Pattern_But/#2");
+    click(kMain + "/Pattern_But/#2");
     frames(2);
-    if (!shoot("main_water")) GTEST_SKIP() << "no OpenGL here";
+    const ScreenShot water = shoot("main_water");
+    EXPECT_TRUE(water.showsText(kMain + "/Money/Text"));
+    EXPECT_TRUE(water.showsSprite(kMain + "/Pattern_But/But"));
+    EXPECT_TRUE(water.showsText(kMain + "/Root_Pass/#1/#0"));
 }
 
 }  // namespace

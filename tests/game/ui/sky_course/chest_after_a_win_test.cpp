@@ -6,12 +6,9 @@
 
 #include "engine/input/input.h"
 #include "engine/input/script.h"
-#include "engine/scene/registry.h"
 #include "game/core/PlayerPrefsMgr.h"
-#include "game/play/Register.h"
-#include "game/props/Register.h"
 #include "game/ui/OpenBoxUIPanel.h"
-#include "tests/game/ui/ui_flow.h"
+#include "tests/game/ui/flow/ui_flow.h"
 
 using namespace uitest;
 
@@ -26,8 +23,6 @@ protected:
         UiFlow::SetUp();
         const auto pieces = std::filesystem::path(ALTRIX_SOURCE_DIR) / "tests/game/play/pieces/GameLevels";
         std::filesystem::copy(pieces, assets / "GameLevels", std::filesystem::copy_options::recursive);
-        game::registerPlayComponents(engine::ComponentRegistry::shared());
-        game::registerPropComponents(engine::ComponentRegistry::shared());
     }
     void startRun() {
         auto& input = *scene().service<engine::Input>();

@@ -7,14 +7,11 @@
 
 #include "engine/render/scene/camera.h"
 #include "engine/render/scene/sky_box.h"
-#include "engine/scene/registry.h"
 #include "engine/scene/resources.h"
 #include "engine/storage/stored_settings.h"
 #include "game/core/GameRoot_Taye.h"
 #include "game/play/Game_Scene.h"
-#include "game/play/Register.h"
-#include "game/props/Register.h"
-#include "tests/game/ui/ui_flow.h"
+#include "tests/game/ui/flow/ui_flow.h"
 
 using namespace uitest;
 
@@ -30,8 +27,6 @@ protected:
         std::filesystem::remove(assets / "GameRoot.json");
         const auto pieces = std::filesystem::path(ALTRIX_SOURCE_DIR) / "tests/game/play/pieces/GameLevels";
         std::filesystem::copy(pieces, assets / "GameLevels", std::filesystem::copy_options::recursive);
-        game::registerPlayComponents(engine::ComponentRegistry::shared());
-        game::registerPropComponents(engine::ComponentRegistry::shared());
     }
     game::Game_Scene& course() { return *game::GameRoot_Taye::GameRoot->getComponent<game::Game_Scene>(); }
     bool skyShows(const std::string& path) {

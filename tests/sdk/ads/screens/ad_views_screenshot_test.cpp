@@ -69,7 +69,7 @@ TEST_F(AdViewsScreenshot, BannerAndIcon) {
     KxAdViews::createNativeBanner();
     KxAdViews::createNativeIcon(KxAdParame(uiPanel, 40, 400, -1, -1));
     const engine::Image image = take("ad_banner_and_icon");
-    if (noGraphics) GTEST_SKIP() << "no OpenGL";
+    if (noGraphics) FAIL() << "no OpenGL";
 
     const glm::ivec3 action =
         rgb(image, centreOf(scene, "UIPanel/NativeBannerAd(Clone)/BtnDownLoad") + engine::Vec2(-90, 0));
@@ -88,7 +88,7 @@ TEST_F(AdViewsScreenshot, BannerAndIcon) {
 TEST_F(AdViewsScreenshot, Interstitial) {
     launchEditor("{}");
     const engine::Image before = take("ad_background");
-    if (noGraphics) GTEST_SKIP() << "no OpenGL";
+    if (noGraphics) FAIL() << "no OpenGL";
     KxAdViews::createNativeIntersitial();
     const engine::Image image = take("ad_interstitial");
 

@@ -31,14 +31,14 @@ TEST_F(AnalyticsTest, AHeadlessRunReportsALevelToTheCollector) {
         std::string error;
         auto runtime = engine::Runtime::create(options, error);
         ASSERT_TRUE(runtime) << error;
-        engine::Scene& scene = runtime->scene();
-        scene.resources().addRoot(std::string(ALTRIX_SOURCE_DIR) + "/assets");
+        engine::Scene& game = runtime->scene();
+        game.resources().addRoot(std::string(ALTRIX_SOURCE_DIR) + "/assets");
 
         // What the game executable does at start, in this order.
-        KxSdk::install(scene, {engine::Platform::Desktop, ""});
+        KxSdk::install(game, {engine::Platform::Desktop, ""});
         KxGameAnalytics::install();
         KxDeploymentSettings::load(options.dataDir);
-        KxSdk::addFacadeNodes(scene);
+        KxSdk::addFacadeNodes(game);
         KxUtils::LaunchAdCompent();
 
         // The game's calls, driven from the run's per-frame check.

@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, BadNativeConfiguration,
                                            BadNativeConfig{"NotJson", "{\"app_id\": ", true},
                                            BadNativeConfig{"NotAnObject", "[1, 2]", true},
                                            BadNativeConfig{"Missing", "", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct NativeToolCall {
     const char* name;

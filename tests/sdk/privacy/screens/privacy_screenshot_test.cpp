@@ -45,10 +45,10 @@ protected:
     }
 
     engine::Image take(const std::string& name) {
-        const auto folder = std::filesystem::path(ALTRIX_BINARY_DIR) / "screens";
-        std::filesystem::create_directories(folder);
+        const auto pictures = std::filesystem::path(ALTRIX_BINARY_DIR) / "screens";
+        std::filesystem::create_directories(pictures);
         const engine::ScreenshotResult result =
-            engine::renderHeadlessScreenshot(*scene, {.path = (folder / (name + ".png")).string(),
+            engine::renderHeadlessScreenshot(*scene, {.path = (pictures / (name + ".png")).string(),
                                                       .frame = scene->time().frameCount + 3,
                                                       .width = kWidth,
                                                       .height = kHeight});
@@ -68,7 +68,7 @@ protected:
 TEST_F(PrivacyScreens, TheQuestionAndTheCheck) {
     startDrawn("ok");
     const engine::Image question = take("privacy_question");
-    if (noGraphics) GTEST_SKIP() << "no OpenGL";
+    if (noGraphics) FAIL() << "no OpenGL";
     const glm::ivec3 agree = rgb(question, centreOf("MainPanel/BtnOK") + engine::Vec2(-100, 0));
     EXPECT_GT(agree.g, agree.r + 40) << "a green agree button";
     const glm::ivec3 card = rgb(question, centreOf("MainPanel/Body") + engine::Vec2(0, -230));
@@ -84,7 +84,7 @@ TEST_F(PrivacyScreens, TheAgreementLoadingLoadedAndWithAFailedPage) {
     startDrawn("stall-1");
     click("UIPanel/PrivacyPanel(Clone)/MainPanel/linkDesc");
     take("privacy_loading");
-    if (noGraphics) GTEST_SKIP() << "no OpenGL";
+    if (noGraphics) FAIL() << "no OpenGL";
 
     startDrawn("ok");
     click("UIPanel/PrivacyPanel(Clone)/MainPanel/linkDesc");

@@ -1,4 +1,4 @@
-#include "tests/game/ui/ui_flow.h"
+#include "tests/game/ui/flow/ui_flow.h"
 
 #include <stb_image_write.h>
 #include <unistd.h>
@@ -10,36 +10,16 @@
 #include "engine/base/trace.h"
 #include "engine/input/input.h"
 #include "engine/input/script.h"
-#include "engine/scene/registry.h"
 #include "engine/scene/resources.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
-#include "game/core/Common.h"
-#include "game/core/GameRoot_Taye.h"
-#include "game/core/PlayerPrefsMgr.h"
-#include "game/core/Register.h"
+#include "game/boot/GameBoot.h"
 #include "game/ui/OpenBoxUIPanel.h"
-#include "game/ui/RegisterUi.h"
-#include "sdk/ads/KxAds.h"
-#include "sdk/analytics/KxGameAnalytics.h"
-#include "sdk/core/KxSdk.h"
 
 namespace uitest {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-void resetGameState() {
-    game::PlayerPrefsMgr::Reset();
-    game::GameRoot_Taye::GameRoot.reset();
-    game::GameRoot_Taye::NowGameName.reset();
-    game::GameRoot_Taye::Unlocklevel = 0;
-    game::GameRoot_Taye::StartLevel = 0;
-    game::Common::isGame = false;
-    KxAds::reset();
-    KxGameAnalytics::reset();
-    KxSdk::reset();
-}
 
 }  // namespace
 
@@ -72,16 +52,18 @@ std::filesystem::path UiFlow::quietAdverts() {
 
 void UiFlow::TearDown() {
     runtime_.reset();
-    resetGameState();
+    game::resetGame();
     engine::log::setConsole(true);
     std::filesystem::remove_all(dir);
 }
 
 void UiFlow::boot(const std::vector<std::string>& sets, bool packagedAdverts) {
     runtime_.reset();
-    resetGameState();
+    game::resetGame();
     engine::RunOptions options;
     options.headless = true;
+    options.platform = "editor";
+    options.config = packagedAdverts ? "" : quietAdverts().string();
     options.dataDir = (dir / "data").string();
     tracePath_ = dir / ("trace" + std::to_string(runs_++) + ".jsonl");
     options.trace = tracePath_.string();
@@ -91,17 +73,9 @@ void UiFlow::boot(const std::vector<std::string>& sets, bool packagedAdverts) {
     runtime_ = engine::Runtime::create(options, error);
     ASSERT_TRUE(runtime_) << error;
 
-    engine::Scene& s = scene();
-    s.resources().addRoot(assets);
-    s.resources().addRoot(std::string(ALTRIX_SOURCE_DIR) + "/assets");
-    s.resources().addRoot(std::string(ALTRIX_BINARY_DIR) + "/assets");
-    KxSdk::install(s, {engine::Platform::Editor, packagedAdverts ? "" : quietAdverts().string()});
-    KxGameAnalytics::install();
-    KxAds::install();
-    game::registerCoreComponents(engine::ComponentRegistry::shared());
-    game::registerUiPanels(engine::ComponentRegistry::shared());
-    prepareCourses(assets);
-    ASSERT_TRUE(s.loadScene("Scenes/Start"));
+    scene().resources().addRoot(assets);
+    ASSERT_TRUE(game::bootGame(*runtime_, std::string(ALTRIX_SOURCE_DIR) + "/assets",
+                               std::string(ALTRIX_BINARY_DIR) + "/assets"));
     ASSERT_TRUE(runUntil([this] { return find("UIPanel/LoadingUIPanel") == nullptr; }))
         << "the loading screen hands over to the main screen";
     frames(1);
