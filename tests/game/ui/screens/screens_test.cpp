@@ -212,7 +212,8 @@ TEST_F(ScreenPictures, TheKeyChest) {
     shoot("chest_opening");
     ASSERT_TRUE(runUntil([this] { return find("UIPanel/OpenBoxUIPanel(Clone)/BG/Black")->activeSelf(); }, 4));
     const ScreenShot over = shoot("chest_turn_over");
-    EXPECT_TRUE(over.showsSprite(board + "/Black")) << "the no-thanks button once the keys are spent";
+    EXPECT_TRUE(over.showsSprite(board + "/GetKey_But")) << "the extra-keys advert once the keys are spent";
+    EXPECT_GT(over.pixelsLike(board + "/Black", rgb(0xFFFFFF), 60), 12) << "and the light no-thanks link";
     EXPECT_TRUE(over.showsSprite(boxes + std::to_string(chest->awardballIndex) + "/Ball"))
         << "the prize ball in its opened box";
 }
