@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/anim/animation.h"
+#include "engine/anim/register.h"
 #include "engine/app/bug_reports.h"
 #include "engine/app/headless.h"
 #include "engine/app/run_recorder.h"
@@ -28,8 +29,8 @@
 #include "engine/net/http_service.h"
 #include "engine/physics/physics_registry.h"
 #include "engine/physics/physics_world.h"
-#include "engine/render/register.h"
-#include "engine/render/render_system.h"
+#include "engine/render/scene/register.h"
+#include "engine/render/scene/render_system.h"
 #include "engine/scene/registry.h"
 #include "engine/storage/stored_settings.h"
 #include "engine/ui/register.h"
@@ -105,6 +106,7 @@ void registerEngineComponents() {
     registerPhysicsComponents(registry);
     ui::registerUiComponents(registry);
     registerAudioComponents(registry);
+    registerAnimationComponents(registry);
     registerRenderComponents(registry);
 }
 

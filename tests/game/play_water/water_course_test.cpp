@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/animator.h"
 #include "engine/base/log.h"
-#include "engine/render/animator.h"
 #include "engine/scene/registry.h"
 #include "game/play/CourseLinks.h"
 #include "game/play/Player_Ball.h"
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WaterCourse, TheSharkPatrolsItsSquareAndSurfacesNoEarlierThanTenSeconds) {
     boot({});
     engine::Node* shark = scene().find("GameRoot_Water(Clone)/SharkRoot")->child(0);
-    auto* animator = shark->child(0)->getComponent<engine::render::Animator>();
+    auto* animator = shark->child(0)->getComponent<engine::Animator>();
     ASSERT_NE(animator, nullptr);
     const float height = shark->localPosition().y;
     bool surfacedEarly = false, surfaced = false;
