@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenFinish{"NoCameraPoint", "GameWin/CameraPoint_Win", "CameraPoint_Win",
                                    "PointRoot/GameWin/Win", 0},
                       BrokenFinish{"NoBallPoint", "GameWin/BallWin", "BallWin", "PointRoot/GameWin/Win", 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(WaterCourse, TheSharkPatrolsItsSquareAndSurfacesNoEarlierThanTenSeconds) {
     boot({});
