@@ -18,8 +18,14 @@ int main(int argc, char** argv) {
     bool validateLevels = false;
     cli.add_option("--autoplay", autoplay, "let the bot play this many levels, one line per level");
     cli.add_flag("--validate-levels", validateLevels,
-                 "let the bot play every sky piece once and print a table");
+                 "let the bot play every piece of a course once and print a table");
+    std::string courseName;
+    cli.add_option("--course", courseName,
+                   "the course the bot plays: sky (the default of --validate-levels) or water")
+        ->check(CLI::IsMember({"sky", "water"}));
     CLI11_PARSE(cli, argc, argv);
+    std::optional<game::bot::Course> course;
+    if (!courseName.empty()) game::bot::parseCourse(courseName, course.emplace());
 
     std::string error;
     auto runtime = engine::Runtime::create(options, error);
@@ -38,9 +44,10 @@ int main(int argc, char** argv) {
         return 3;
     }
     if (!options.replay.empty()) return runtime->run();
-    if (validateLevels) return game::bot::validateLevels(*runtime, std::cout);
+    if (validateLevels)
+        return game::bot::validateLevels(*runtime, std::cout, course.value_or(game::bot::Course::Sky));
     if (autoplay > 0) {
-        game::bot::runAutoplay(*runtime, autoplay, std::cout);
+        game::bot::runAutoplay(*runtime, autoplay, std::cout, course);
         return 0;
     }
     return runtime->run();

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "engine/input/input.h"
+#include "game/core/PlayerPrefsMgr.h"
 
 namespace game::bot {
 namespace {
@@ -34,25 +35,31 @@ std::string formatResult(const LevelResult& r) {
     return line;
 }
 
-std::vector<LevelResult> runAutoplay(engine::Runtime& runtime, int levels, std::ostream& out) {
+std::vector<LevelResult> runAutoplay(engine::Runtime& runtime, int levels, std::ostream& out,
+                                     std::optional<Course> course) {
     AutoPlan plan;
     plan.levels = levels;
+    plan.course = course;
     return play(runtime, plan, out, true);
 }
 
 std::vector<LevelResult> runLevels(engine::Runtime& runtime, const std::vector<int>& levels,
-                                   std::ostream& out, double levelTimeout) {
+                                   std::ostream& out, double levelTimeout, Course course) {
     AutoPlan plan;
     plan.jumpTo = levels;
     plan.levelTimeout = levelTimeout;
+    plan.course = course;
     return play(runtime, plan, out, true);
 }
 
-int validateLevels(engine::Runtime& runtime, std::ostream& out) {
-    std::vector<int> all(150);
+int validateLevels(engine::Runtime& runtime, std::ostream& out, Course course) {
+    const PlayerPrefsMgr& profile = PlayerPrefsMgr::Instance();
+    std::vector<int> all(
+        static_cast<std::size_t>(course == Course::Water ? profile.MaxGamePass_Water : profile.MaxGamePass));
     std::iota(all.begin(), all.end(), 1);
     AutoPlan plan;
     plan.jumpTo = all;
+    plan.course = course;
     const std::vector<LevelResult> results = play(runtime, plan, out, false);
 
     char line[160];

@@ -9,9 +9,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/Common.h"
+#include "game/core/GameRoot_Taye.h"
 #include "game/core/PlayerPrefsMgr.h"
-#include "game/play/Game_Scene.h"
-#include "game/play/SkyPieces.h"
 
 namespace game::bot {
 namespace {
@@ -52,14 +51,9 @@ std::string pathBelowRoot(const engine::Scene& scene, const engine::Node& node) 
 }  // namespace
 
 AutoPlayer::AutoPlayer(engine::Scene& scene, AutoPlan plan, std::function<void(const LevelResult&)> report)
-    : scene_(scene), plan_(std::move(plan)), report_(std::move(report)) {
+    : scene_(scene), course_(scene), plan_(std::move(plan)), report_(std::move(report)) {
     if (!plan_.jumpTo.empty()) plan_.levels = static_cast<int>(plan_.jumpTo.size());
     if (plan_.levels <= 0) state_ = State::Done;
-}
-
-Game_Scene* AutoPlayer::controller() const {
-    engine::Node* root = scene_.find("GameRoot(Clone)");
-    return root ? root->getComponent<Game_Scene>() : nullptr;
 }
 
 engine::Node* AutoPlayer::panel(const char* name) const {
@@ -117,15 +111,16 @@ void AutoPlayer::feed(engine::Input& input, const engine::Scene&) {
 }
 
 void AutoPlayer::waitMain(engine::Input& input) {
-    // One-time prompts over the main screen: the button that keeps the player on the sky course
-    // (and the one that agrees to the privacy agreement).
+    // One-time prompts over the main screen: the button that keeps the player on the planned
+    // course (the sky course unless the water course is asked for).
     struct Prompt {
         const char* panel;
         const char* button;  // empty: the prompt's only button
     };
-    for (const Prompt& prompt : {Prompt{"PrivacyPanel", "MainPanel/BtnOK"}, Prompt{"UnlockUIPanel", "NO"},
-                                 Prompt{"TipsMaxPassUIPanel", "BG/Back_But"},
-                                 Prompt{"PatternUIPanel", "Brack"}, Prompt{"TipsUIPanel", ""}})
+    const char* unlockAnswer = plan_.course == Course::Water ? "But" : "NO";
+    for (const Prompt& prompt :
+         {Prompt{"UnlockUIPanel", unlockAnswer}, Prompt{"TipsMaxPassUIPanel", "BG/Back_But"},
+          Prompt{"PatternUIPanel", "Brack"}, Prompt{"TipsUIPanel", ""}})
         if (engine::Node* p = panel(prompt.panel)) {
             engine::Node* button = *prompt.button ? p->find(prompt.button) : nullptr;
             if (!*prompt.button)
@@ -134,12 +129,27 @@ void AutoPlayer::waitMain(engine::Input& input) {
                 tapButton(input, *button);
             return;
         }
-    Game_Scene* game = controller();
-    if (!game || !panel("MainUIPanel") || Common::isGame) return;
-    if (const int level = wantedLevel(); level > 0 && PlayerPrefsMgr::Instance().GamePass != level)
-        game->Skip_Pass(level);  // the level-jump test panel's shortcut
+    if (!course_.ready() || !panel("MainUIPanel") || Common::isGame || switchCourse(input)) return;
+    if (const int level = wantedLevel(); level > 0 && course_.level() != level)
+        course_.jumpTo(level);  // the level-jump test shortcut
     state_ = State::Starting;
     stateSince_ = scene_.time().unscaledTime;
+}
+
+bool AutoPlayer::switchCourse(engine::Input& input) {
+    if (!plan_.course || *plan_.course == course_.current()) return false;
+    PlayerPrefsMgr& profile = PlayerPrefsMgr::Instance();
+    if (*plan_.course == Course::Water && profile.GamePass <= GameRoot_Taye::Unlocklevel) {
+        // A shortcut like the level jump: the water course opens once the sky course is passed
+        // far enough.
+        engine::log::info("autoplay: the water course is unlocked for the run");
+        profile.GamePass = GameRoot_Taye::Unlocklevel + 1;
+    }
+    if (scene_.time().unscaledTime - lastTap_ > kScreenWait)
+        if (engine::Node* main = panel("MainUIPanel"))
+            if (engine::Node* button = main->find("Pattern_But/#2"); button && button->activeInHierarchy())
+                tapButton(input, *button);
+    return true;
 }
 
 void AutoPlayer::starting(engine::Input& input) {
@@ -158,17 +168,19 @@ void AutoPlayer::starting(engine::Input& input) {
 }
 
 void AutoPlayer::beginLevel() {
-    Game_Scene* game = controller();
     current_ = LevelResult{};
-    current_.level = PlayerPrefsMgr::Instance().GamePass;
+    current_.course = course_.gameName();
+    current_.level = course_.level();
     startedAt_ = scene_.time().time;
     startMoney_ = PlayerPrefsMgr::Instance().Money;
     startKeys_ = PlayerPrefsMgr::Instance().GameKey;
-    piece_ = game->_curLevel;
-    const int number = SkyPieces::current(current_.level, PlayerPrefsMgr::Instance().MaxGamePass);
-    guide_ = piece_ ? GuidePath::ofPiece(scene_, *piece_, number) : GuidePath{};
-    hazards_ = piece_ ? HazardWatch::ofPiece(scene_, *piece_, number) : HazardWatch{};
-    strikes_ = piece_ ? StrikeZones::ofPiece(scene_, *piece_, number) : StrikeZones{};
+    piece_ = course_.piece();
+    const std::string pieceTemplate = course_.pieceTemplate();
+    guide_ = piece_ ? GuidePath::ofPiece(scene_, *piece_, pieceTemplate) : GuidePath{};
+    hazards_ = piece_ ? HazardWatch::ofPiece(scene_, *piece_, pieceTemplate) : HazardWatch{};
+    movers_ = piece_ ? MoverWatch::ofPiece(scene_, *piece_, pieceTemplate) : MoverWatch{};
+    strikes_ = piece_ ? StrikeZones::ofPiece(scene_, *piece_, pieceTemplate) : StrikeZones{};
+    course_.readForms();
     guideIndex_ = 0;
     stuckSince_ = startedAt_;
     backOffUntil_ = 0;
@@ -177,10 +189,9 @@ void AutoPlayer::beginLevel() {
 }
 
 void AutoPlayer::playing(engine::Input& input) {
-    Game_Scene* game = controller();
-    if (!game) return;
-    if (game->_curLevel.get() != piece_.get()) {
-        // The pieces advanced: the ball touched the next gate.
+    if (!course_.ready()) return;
+    if (course_.piece().get() != piece_.get() || course_.finishReached()) {
+        // The pieces advanced (the ball touched the next gate) or the water finish was reached.
         releaseFinger(input);
         current_.seconds = scene_.time().time - startedAt_;
         current_.coins = PlayerPrefsMgr::Instance().Money - startMoney_;
@@ -205,12 +216,14 @@ void AutoPlayer::playing(engine::Input& input) {
         // Carry on with the next level through the level-jump shortcut.
         const int next = wantedLevel() > 0 ? wantedLevel() : current_.level + 1;
         PlayerPrefsMgr::Instance().Hp = 5;
-        game->Skip_Pass(next);
+        course_.jumpTo(next);
         Common::isGame = true;
         beginLevel();
         return;
     }
     if (!Common::isGame) {
+        // Gliding over a form changer takes the ball out of play for a moment.
+        if (wasPlaying_ && course_.nearFormChanger(course_.ball()->position())) return releaseFinger(input);
         if (wasPlaying_) ++current_.deaths;
         wasPlaying_ = false;
         releaseFinger(input);
@@ -224,7 +237,7 @@ void AutoPlayer::playing(engine::Input& input) {
         return;
     }
     if (!wasPlaying_) {
-        guideIndex_ = guide_.empty() ? 0 : guide_.nearest(game->_playerBall->position());
+        guideIndex_ = guide_.empty() ? 0 : guide_.nearest(course_.ball()->position());
         stuckSince_ = scene_.time().time;
     }
     wasPlaying_ = true;
@@ -292,9 +305,8 @@ void AutoPlayer::finishLevel(const std::string& result) {
 }
 
 void AutoPlayer::steer(engine::Input& input) {
-    Game_Scene* game = controller();
-    engine::Node* ball = game->_playerBall.get();
-    engine::Node* rig = game->CameraRoot.get();
+    engine::Node* ball = course_.ball();
+    engine::Node* rig = course_.rig();
     if (!ball || !rig || guide_.empty()) return;
     const auto* body = ball->getComponent<engine::Rigidbody>();
     const Vec3 position = ball->position();
@@ -312,11 +324,21 @@ void AutoPlayer::steer(engine::Input& input) {
         target = end - endHeading;
         cruise = kPass;
     }
-    HazardWatch::Advice advice = hazards_.advise(position, scene_.time().time);
+    const double now = scene_.time().time;
+    const MoverWatch::Advice ride = movers_.advise(*ball, now);
+    if (ride.coast) {
+        // Carried, or flying over a hole: hands off until the ball is back on a floor.
+        stuckSince_ = now;
+        releaseFinger(input);
+        return;
+    }
+    HazardWatch::Advice advice = hazards_.advise(position, now);
+    if (ride.aim) advice = {ride.aim, ride.hold};
     if (advice.aim) {
         target = *advice.aim;
         // Through a hazard steadily; to a waiting point slowing down to arrive there at rest.
-        cruise = advice.hold ? std::min(kCruise, glm::length(flat(target - position)) * 1.2f) : kPass;
+        cruise = advice.hold ? std::min(kCruise, glm::length(flat(target - position)) * 1.2f)
+                             : (ride.aim ? ride.cruise : kPass);
     }
     if (const auto dash = strikes_.advise(position)) {
         // A mecha trap: straight across it, out of the strike's reach before the blow.
@@ -325,14 +347,13 @@ void AutoPlayer::steer(engine::Input& input) {
         advice.hold = false;
     }
     // Caught on a post or a rail end: back off along the path for a moment, then go on.
-    const double now = scene_.time().time;
     if (speed > kStuckSpeed || advice.hold) stuckSince_ = now;
     if (now - stuckSince_ > kStuckTime) backOffUntil_ = now + kBackOffTime, stuckSince_ = now;
     if (now < backOffUntil_) {
         target = points[guideIndex_ > 2 ? guideIndex_ - 2 : 0];
         cruise = kPass * 0.5f;
     }
-    const Vec3 wanted = engine::normalized(flat(target - position)) * cruise;
+    const Vec3 wanted = engine::normalized(flat(target - position)) * cruise + ride.lean;
     const Vec3 error = wanted - flat(velocity);
     const Vec3 forward = engine::normalized(flat(rig->forward()));
     const Vec3 right = engine::normalized(flat(rig->right()));

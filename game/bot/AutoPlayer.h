@@ -1,9 +1,10 @@
 #pragma once
-// The autoplay bot: plays the sky course as a person would, through the same input path. On the
+// The autoplay bot: plays the sky or the water course as a person would, through the same input path. On the
 // main screen it taps empty screen; in a level it steers by finger drags toward a point ahead on
 // the current piece's guide path, seen from the camera rig; it waits out deaths and respawns,
 // takes the result screen's next button after a win and its revive button after a loss, closes
-// the key chest, and reports each level: course, level, result, game seconds, deaths, coins.
+// the key chest, switches course on the main screen when asked to, and reports each level: course, level,
+// result, game seconds, deaths, coins.
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,13 +14,11 @@
 #include "engine/input/input.h"
 #include "engine/scene/handles.h"
 #include "engine/scene/scene.h"
+#include "game/bot/CourseView.h"
 #include "game/bot/GuidePath.h"
 #include "game/bot/HazardWatch.h"
+#include "game/bot/MoverWatch.h"
 #include "game/bot/StrikeZones.h"
-
-namespace game {
-class Game_Scene;
-}
 
 namespace game::bot {
 
@@ -34,9 +33,10 @@ struct LevelResult {
 };
 
 struct AutoPlan {
-    int levels = 1;             // levels to play
-    std::vector<int> jumpTo;    // when not empty: the level counter to play for each level in turn
-    double levelTimeout = 300;  // game seconds before a level counts as failed
+    int levels = 1;                // levels to play
+    std::vector<int> jumpTo;       // when not empty: the level counter to play for each level in turn
+    double levelTimeout = 300;     // game seconds before a level counts as failed
+    std::optional<Course> course;  // when set, the bot switches to this course first
 };
 
 class AutoPlayer : public engine::InputSource {
@@ -50,7 +50,9 @@ public:
 private:
     enum class State { WaitMain, Starting, Playing, AfterWin, Abandon, Done };
 
-    Game_Scene* controller() const;
+    // Presses the main screen's course switch toward the planned course; false when none is
+    // planned or it already runs.
+    bool switchCourse(engine::Input& input);
     engine::Node* panel(const char* name) const;
     void waitMain(engine::Input& input);
     void starting(engine::Input& input);
@@ -69,6 +71,7 @@ private:
     int keysTaken() const;
 
     engine::Scene& scene_;
+    CourseView course_;
     AutoPlan plan_;
     std::function<void(const LevelResult&)> report_;
     std::vector<LevelResult> results_;
@@ -84,6 +87,7 @@ private:
     engine::NodeRef piece_;
     GuidePath guide_;
     HazardWatch hazards_;
+    MoverWatch movers_;
     StrikeZones strikes_;
     std::size_t guideIndex_ = 0;
     bool wasPlaying_ = false;

@@ -8,8 +8,7 @@
 
 namespace game::bot {
 
-GuidePath GuidePath::ofPiece(engine::Scene& scene, const engine::Node& piece, int number) {
-    const std::string path = "GameLevels/Sky_Levels/Level" + std::to_string(number);
+GuidePath GuidePath::ofPiece(engine::Scene& scene, const engine::Node& piece, const std::string& path) {
     const auto tmpl = scene.resources().load<engine::Template>(path);
     if (!tmpl || !tmpl->meta().contains("guide") || !tmpl->meta()["guide"].is_array()) {
         engine::log::error("autoplay: " + path + " has no guide path");

@@ -3,6 +3,7 @@
 // centre that the piece's template carries in its metadata, from the ball's start to the next
 // piece's gate. The bot steers toward a point a little way along it.
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -16,9 +17,10 @@ public:
     GuidePath() = default;
     explicit GuidePath(std::vector<engine::Vec3> points) : points_(std::move(points)) {}
 
-    // The guide of the piece instance `piece`, read from the template
-    // "GameLevels/Sky_Levels/Level<number>"; empty (with a log line) when it has none.
-    static GuidePath ofPiece(engine::Scene& scene, const engine::Node& piece, int number);
+    // The guide of the piece instance `piece`, read from the template at `templatePath`
+    // ("GameLevels/Sky_Levels/Level<number>"); empty (with a log line) when it has none.
+    static GuidePath ofPiece(engine::Scene& scene, const engine::Node& piece,
+                             const std::string& templatePath);
 
     bool empty() const { return points_.size() < 2; }
     const std::vector<engine::Vec3>& points() const { return points_; }

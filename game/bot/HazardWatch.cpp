@@ -71,10 +71,10 @@ void collectParts(engine::Node& n, std::vector<engine::NodeRef>& out) {
 
 }  // namespace
 
-HazardWatch HazardWatch::ofPiece(engine::Scene& scene, const engine::Node& piece, int number) {
+HazardWatch HazardWatch::ofPiece(engine::Scene& scene, const engine::Node& piece,
+                                 const std::string& templatePath) {
     HazardWatch watch;
-    const auto tmpl =
-        scene.resources().load<engine::Template>("GameLevels/Sky_Levels/Level" + std::to_string(number));
+    const auto tmpl = scene.resources().load<engine::Template>(templatePath);
     const engine::Node* slots = piece.find("Slots");
     if (!tmpl || !slots || !tmpl->meta().contains("hazards")) return watch;
     for (const auto& h : tmpl->meta()["hazards"]) {

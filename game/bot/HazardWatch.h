@@ -6,6 +6,7 @@
 // leaves), then goes through at once.
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -27,7 +28,8 @@ public:
     HazardWatch() = default;
     // The hazards the piece template lists in its meta ("hazards"), with the parts under the
     // piece's "Slots" that can hurt the ball.
-    static HazardWatch ofPiece(engine::Scene& scene, const engine::Node& piece, int number);
+    static HazardWatch ofPiece(engine::Scene& scene, const engine::Node& piece,
+                               const std::string& templatePath);
 
     bool empty() const { return zones_.empty(); }
     // Called every frame while the ball is in play.

@@ -23,11 +23,11 @@ Vec3 flat(Vec3 v) {
 
 }  // namespace
 
-StrikeZones StrikeZones::ofPiece(engine::Scene& scene, const engine::Node& piece, int number) {
+StrikeZones StrikeZones::ofPiece(engine::Scene& scene, const engine::Node& piece,
+                                 const std::string& templatePath) {
     StrikeZones zones;
     auto& resources = scene.resources();
-    const auto tmpl =
-        resources.load<engine::Template>("GameLevels/Sky_Levels/Level" + std::to_string(number));
+    const auto tmpl = resources.load<engine::Template>(templatePath);
     const engine::Node* slots = piece.find("Slots");
     if (!tmpl || !slots || !tmpl->meta().contains("hazards")) return zones;
     for (const auto& h : tmpl->meta()["hazards"]) {

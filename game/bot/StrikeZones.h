@@ -4,6 +4,7 @@
 // before the blow, and never waits inside. A trap's template says so in its meta ("strike":
 // the `delay` from the ball's entry to the blow and the `reach` of the blow past the trap).
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -21,7 +22,8 @@ public:
 
     StrikeZones() = default;
     // The traps of the piece instance `piece` among the hazards its template's meta lists.
-    static StrikeZones ofPiece(engine::Scene& scene, const engine::Node& piece, int number);
+    static StrikeZones ofPiece(engine::Scene& scene, const engine::Node& piece,
+                               const std::string& templatePath);
 
     bool empty() const { return zones_.empty(); }
     // While the ball is in the run-up to a trap, in it or within the reach past it.

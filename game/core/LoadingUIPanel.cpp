@@ -85,9 +85,6 @@ void LoadingUIPanel::PlayeGame() {
         GameRoot_Taye::GameRoot = BuildGameRoot(scene, "GameRoot_Water", "Game_Scene_Water");
     }
     OpenPanel(scene, LoadMgr::Instance().game_UIPanel.MainUIPanel, "MainUIPanel");
-    // Nobody plays before agreeing to the privacy agreement: until the consent is stored the panel
-    // opens over the main screen; afterwards this only tells the SDK that the question is settled.
-    KxUtils::showPrivacyPanel(false);
 }
 
 }  // namespace game

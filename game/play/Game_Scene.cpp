@@ -20,6 +20,7 @@
 #include "game/core/LoadMgr.h"
 #include "game/core/PlayerPrefsMgr.h"
 #include "game/play/CourseLinks.h"
+#include "game/play/CoursePreview.h"
 #include "game/play/Player_Ball.h"
 #include "game/play/SkyPieces.h"
 #include "sdk/core/KxUtils.h"
@@ -283,10 +284,7 @@ void Game_Scene::FindDuiXiang() {
 
 void Game_Scene::onUpdate() {
     const float dt = time().deltaTime;
-    if (!Common::isGame) {
-        if (isUpdateSky && CameraRoot) CameraRoot->rotate({0, 5 * dt, 0});
-        if (isUpdateBall && _followBall) _followBall->rotate({0, 20 * dt, 0});
-    }
+    if (!Common::isGame) PreviewTurns(CameraRoot.get(), _followBall.get(), isUpdateSky, isUpdateBall, dt);
     if (!winPiece_ && winPieceNumber_ > 0 && time().frameCount > winPieceAskedIn_)
         winPiece_ = LoadMgr::Instance().Load_Level(winPieceNumber_ - 1);
     const auto* input = scene().service<engine::Input>();

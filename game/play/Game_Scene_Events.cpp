@@ -18,6 +18,7 @@
 #include "game/core/LoadingUIPanel.h"
 #include "game/core/PlayerPrefsMgr.h"
 #include "game/play/CourseLinks.h"
+#include "game/play/CoursePreview.h"
 #include "game/play/Game_Scene.h"
 #include "game/play/Player_Ball.h"
 #include "game/play/SkyBoxMood.h"
@@ -175,12 +176,8 @@ void Game_Scene::gameRestarte(const std::string&, const engine::Value&) {
 
 void Game_Scene::previewCamera(Vec3 cameraLocalPos, Vec3 rigEuler, bool* turningFlag) {
     if (!CameraRoot || !_camera) return;
-    engine::tween::localMove(*_camera, cameraLocalPos, 0.5f);
-    auto turn = engine::tween::rotate(*CameraRoot, rigEuler, 0.5f);
-    if (turningFlag)
-        turn.onComplete([self = engine::Ref<Game_Scene>(this), turningFlag] {
-            if (self) *turningFlag = true;
-        });
+    PreviewCamera(*CameraRoot, *_camera, cameraLocalPos, rigEuler, engine::Ref<engine::Component>(this),
+                  turningFlag);
 }
 
 void Game_Scene::updateBall(const std::string&, const engine::Value& udata) {

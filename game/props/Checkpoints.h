@@ -25,23 +25,14 @@ public:
     void onTriggerEnter(const engine::Contact& contact) override;
 };
 
-// The respawn pose a water checkpoint overwrites: the water controller's `_ballStartPos` and
-// `_ballStartRot`, written only while that controller lives.
-struct RespawnPose {
-    engine::Ref<engine::Component> controller;
-    engine::Vec3* _ballStartPos = nullptr;
-    engine::Vec3* _ballStartRot = nullptr;
-};
-
-class Resurgence : public engine::Component {
+class Resurgence : public WaterCheckpointLink {
 public:
     bool _isEat = false;
-    RespawnPose _gameRootCtrl;
 
     void onTriggerEnter(const engine::Contact& contact) override;
 };
 
-class BallConversion : public engine::Component {
+class BallConversion : public FormChangerLink {
 public:
     int32_t ballType = 0;  // 0 normal size, 1 small, 2 big
     float speed = 0;       // seconds per full turn of the display model
@@ -51,7 +42,7 @@ public:
     engine::Vec3 curRota{0};
 
     // Builds (or rebuilds) the display model; the water controller calls it when a run starts.
-    void updateBall();
+    void updateBall() override;
     void onTriggerEnter(const engine::Contact& contact) override;
 };
 

@@ -150,8 +150,6 @@ void KxDeploymentSettings::load(const std::filesystem::path& dataFolder,
     engine::log::info(std::string(logPrefix) + "分析服务器 " + analyticsBaseUrl_ + "，加密密码" +
                       setText(aesSettings_.DecryptKey) + "，IV" + setText(aesSettings_.iv) + "，盐" +
                       setText(aesSettings_.salt));
-    engine::log::info(std::string(logPrefix) + "隐私协议图片服务器 " + privacyImageBaseUrl_ + "，公司 " +
-                      companySubject_ + "，联系邮箱 " + companyContact_);
     loaded_ = true;
 }
 

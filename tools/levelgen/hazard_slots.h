@@ -32,6 +32,10 @@ struct HazardLayout {
 HazardLayout buildHazardSlots(const Definitions& defs, const PiecePlan& plan,
                               const std::vector<PathSample>& samples, engine::Random& rng);
 
+// The prop's node (or its pile of loose props) in a slot's frame: x across, y up, z along, for a
+// lane `width` wide, tuned by the difficulty.
+Json mountProp(const HazardProp& prop, float width, float difficulty, engine::Random& rng);
+
 // The piece meta entry of the zones, for the bot.
 Json zonesMeta(const std::vector<HazardZone>& zones);
 

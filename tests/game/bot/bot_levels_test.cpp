@@ -1,5 +1,5 @@
 // The autoplay bot on the real game: booted headless like the executable, it plays a sample of
-// sky pieces spread over the difficulty ramp through the input path and must win each within a
+// sky and water pieces spread over their difficulty ramps through the input path and must win each within a
 // bound of game time and deaths. A piece it cannot finish is a content fault of that piece.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@
 #include "game/boot/GameBoot.h"
 #include "game/bot/AutoPlay.h"
 #include "game/bot/GuidePath.h"
+#include "game/core/EventMgr.h"
+#include "game/core/EventName.h"
 
 namespace game::bot {
 namespace {
@@ -54,6 +56,64 @@ TEST_P(AutoplayBot, WinsThePieceWithinTimeAndDeathBounds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleOfTheRamp, AutoplayBot, ::testing::Values(1, 2, 3, 10, 50, 100, 149, 150));
+// The pieces that introduce the flip plates, the shuttle and the saucer, which the bot must wait
+// for and ride.
+INSTANTIATE_TEST_SUITE_P(WaitingAndRiding, AutoplayBot, ::testing::Values(4, 6, 15));
+
+// The water course from a fresh profile: the bot opens it on the main screen and plays levels of
+// its ramp, changing form at the changers on the way.
+class WaterAutoplayBot : public ::testing::TestWithParam<int> {};
+
+TEST_P(WaterAutoplayBot, WinsTheWaterLevelWithinTimeAndDeathBounds) {
+    const int level = GetParam();
+    const auto dataDir = std::filesystem::temp_directory_path() /
+                         ("altrix-water-bot-" + std::to_string(::getpid()) + "-" + std::to_string(level));
+    std::filesystem::remove_all(dataDir);
+    auto runtime = bootHeadless(dataDir);
+    ASSERT_TRUE(runtime);
+    const std::vector<LevelResult> results = runLevels(*runtime, {level}, std::cout, 150, Course::Water);
+    ASSERT_EQ(results.size(), 1u);
+    SCOPED_TRACE(formatResult(results[0]));
+    EXPECT_EQ(results[0].course, "Marivo");
+    EXPECT_EQ(results[0].level, level);
+    EXPECT_EQ(results[0].result, "win");
+    EXPECT_LT(results[0].seconds, 120.0);
+    EXPECT_LE(results[0].deaths, 3);
+    runtime.reset();
+    std::filesystem::remove_all(dataDir);
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleOfTheRamp, WaterAutoplayBot, ::testing::Values(1, 2, 8, 15));
+
+// The first pieces with a mecha trap, on a narrow and on a wide lane: the bot rolls into the trap,
+// which calls the mecha, and is past the strike when it lands.
+TEST(AutoplayBot, CrossesMechaTrapsAheadOfTheirStrike) {
+    struct Calls {
+        int count = 0;
+        void On(const std::string&, const engine::Value&) { ++count; }
+    };
+    for (const int level : {24, 25}) {
+        SCOPED_TRACE(level);
+        const auto dataDir = std::filesystem::temp_directory_path() /
+                             ("altrix-bot-mecha-" + std::to_string(::getpid()) + "-" + std::to_string(level));
+        std::filesystem::remove_all(dataDir);
+        auto runtime = bootHeadless(dataDir);
+        ASSERT_TRUE(runtime);
+        Calls calls;
+        for (const char* attack : {EventName::MoveAttack_Dao, EventName::MoveAttack_JiGuan})
+            EventMgr::Instance().AddListener(attack, event_handler(&calls, &Calls::On));
+        const std::vector<LevelResult> results = runLevels(*runtime, {level}, std::cout, 150);
+        for (const char* attack : {EventName::MoveAttack_Dao, EventName::MoveAttack_JiGuan})
+            EventMgr::Instance().RemoveListener(attack, event_handler(&calls, &Calls::On));
+        ASSERT_EQ(results.size(), 1u);
+        SCOPED_TRACE(formatResult(results[0]));
+        EXPECT_EQ(results[0].result, "win");
+        EXPECT_GE(calls.count, 1) << "the trap was entered";
+        EXPECT_EQ(results[0].deaths, 0);
+        runtime.reset();
+        std::filesystem::remove_all(dataDir);
+    }
+}
 
 TEST(GuidePath, LooksAheadAlongThePolylineAndRunsOnPastItsEnd) {
     const GuidePath path({{0, 0, 0}, {0, 0, 10}, {10, 0, 10}});

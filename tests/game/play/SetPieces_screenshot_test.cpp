@@ -7,6 +7,7 @@
 
 #include "engine/app/screenshot.h"
 #include "engine/render/animator.h"
+#include "engine/render/render_system.h"
 #include "game/core/EventName.h"
 #include "game/props/AircraftCarrier.h"
 #include "game/props/Mecha.h"
@@ -20,6 +21,10 @@ namespace {
 
 class SetPieceShots : public SkyCourse {
 protected:
+    void SetUp() override {
+        SkyCourse::SetUp();
+        scene->addService<engine::render::RenderSystem>(*scene);  // it plays the mecha's clips
+    }
     // The frame after next, seen from `eye` toward `target` through the game's own camera.
     engine::ScreenshotResult shoot(const std::string& moment, Vec3 eye, Vec3 target) {
         game::Common::isGame = false;  // the camera rig stays where the shot puts it
@@ -74,7 +79,9 @@ TEST_F(SetPieceShots, TheMechaAttacksATrapAheadOfTheBall) {
     const Vec3 eye = floor - start.forward() * 16.0f + Vec3{0, 6, 0} + start.right() * 5.0f;
 
     EventMgr::Instance().Emit(EventName::MoveAttack_Dao, engine::NodeRef(trap));
-    seconds(AnimEvent::kJump + AnimEvent::kWindUp + 0.35f);
+    // The blade raised over the mecha's head, the top of the attack clip's wind-up.
+    engine::render::Animator& clip = *mecha.animator;
+    for (int i = 0; i < 180 && !(clip.currentState() == "Attack" && clip.stateTime() >= 0.4f); ++i) frame();
     auto windUp = shoot("mecha_blade_windup", eye, floor + Vec3{0, 5, 0});
     EXPECT_TAKEN(windUp);
     // Just after the blow of the attack clip.
@@ -88,6 +95,33 @@ TEST_F(SetPieceShots, TheMechaAttacksATrapAheadOfTheBall) {
     seconds(AnimEvent::kJump + AnimEvent::kWindUp + 0.3f);
     auto gun = shoot("mecha_gun", eye, floor + Vec3{0, 4, 0} + start.forward() * 5.0f);
     EXPECT_TAKEN(gun);
+}
+
+}  // namespace
+
+namespace {
+
+// Each animated sky skin as the player sees it behind the ball, its shell open and its flame lit
+// by the ball's own speed: setpiece_skin<i>_flight.png.
+TEST_F(SetPieceShots, TheAnimatedSkinsReadAtPlayDistance) {
+    for (const int skin : {1, 2, 3}) {
+        SCOPED_TRACE(skin);
+        TearDown();
+        SetUp();
+        game::PlayerPrefsMgr::Instance().NowPlayerBallSkin = skin;
+        build(1);
+        // Fast along the course: the ball itself lights the flame on every physics step.
+        const Vec3 ahead = controller->_startObj->forward();
+        EventMgr::Instance().Emit(EventName::Ball_Anim, std::string(EventName::Open_Ball_Anim));
+        for (int i = 0; i < 12; ++i) {
+            body().setVelocity(ahead * 8.0f);
+            frame();
+        }
+        const Vec3 at = controller->_playerBall->position();
+        auto shot =
+            shoot("skin" + std::to_string(skin) + "_flight", at - ahead * 3.5f + Vec3{0, 1.3f, 0}, at);
+        EXPECT_TAKEN(shot);
+    }
 }
 
 }  // namespace

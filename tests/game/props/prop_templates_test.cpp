@@ -174,3 +174,27 @@ TEST_F(Course, ASwingingHammerHeadKnocksTheBallAwayWithoutBreakingIt) {
     EXPECT_GT(std::abs(s->ball().position().x), 1.0f) << "pushed off its spot";
     EXPECT_GE(s->plays("obstacle"), 1) << "the ball's obstacle knock";
 }
+
+// What swings hangs from a frame that stays upright while the arm swings through it.
+TEST(PropTemplates, SwingingHazardsHangFromAFrameThatStandsStill) {
+    PropScene s(caseName());
+    s.scene.resources().addRoot(kAssets);
+    for (const char* name : {"Hammer", "Axe"}) {
+        SCOPED_TRACE(name);
+        engine::Node* prop = s.scene.instantiate(std::string("Props/") + name);
+        ASSERT_NE(prop, nullptr);
+        prop->setPosition({0, 5, 0});
+        engine::Node* frame = prop->find("Frame");
+        ASSERT_NE(frame, nullptr);
+        const engine::Quat upright{1, 0, 0, 0};
+        std::vector<float> rolls;
+        for (int step = 0; step < 10; ++step) {
+            s.run(0.6);
+            rolls.push_back(prop->localEulerAngles().z);
+            EXPECT_GT(std::abs(glm::dot(frame->rotation(), upright)), 0.9999f)
+                << "at " << s.scene.time().time;
+        }
+        const auto [low, high] = std::minmax_element(rolls.begin(), rolls.end());
+        EXPECT_GT(*high - *low, 20.0f) << "the arm swings through the frame";
+    }
+}

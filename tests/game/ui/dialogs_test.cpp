@@ -3,10 +3,14 @@
 // all-water-levels notice.
 #include <gtest/gtest.h>
 
+#include "engine/input/input.h"
+#include "engine/input/script.h"
 #include "engine/storage/stored_settings.h"
 #include "engine/ui/text.h"
+#include "game/core/Common.h"
 #include "game/core/GameRoot_Taye.h"
 #include "game/core/PlayerPrefsMgr.h"
+#include "game/play/Game_Scene_Water.h"
 #include "tests/game/ui/ui_flow.h"
 
 using namespace uitest;
@@ -27,8 +31,12 @@ protected:
     int storedInt(const std::string& key) {
         return scene().service<engine::StoredSettings>()->store().getInt(key, -1);
     }
-    // What "Game_Scene" stands for: the course roots are plain stand-ins in these runs.
-    bool courseRoot(const char* name) { return find(name) != nullptr; }
+    // A course root that runs: its level controller has built its piece.
+    bool courseRoot(const char* name) {
+        engine::Node* root = find(name);
+        engine::Node* pieces = root ? root->find("LevelRoot") : nullptr;
+        return pieces && pieces->childCount() > 0;
+    }
 };
 
 struct AnswerCase {
@@ -112,6 +120,37 @@ TEST_F(Dialogs, TheAllWaterLevelsNoticeTakesThePlayerBackToTheSkyCourse) {
     EXPECT_TRUE(find(kMain + "/Root_Key")->activeSelf()) << "the sky course's main screen";
     EXPECT_EQ(text(kMain + "/Root_Pass/#1/#0"), "12");
     EXPECT_EQ(storedInt("IS_TishiMax"), 0);
+}
+
+TEST_F(Dialogs, TheLastWaterWinLeadsToTheAllWaterLevelsNoticeAndBackToTheSky) {
+    boot({"GamePass=12", "GamePass_Water=15", "IS_Tishi=0"});
+    click(kMain + "/Pattern_But/#2");
+    frames(1);
+    ASSERT_NE(find("GameRoot_Water(Clone)/LevelRoot/Water_Level16(Clone)"), nullptr);
+    auto* water = find("GameRoot_Water(Clone)")->getComponent<game::Game_Scene_Water>();
+
+    auto& input = *scene().service<engine::Input>();
+    input.press(engine::InputScript::toScreen({540, 1100}, input.screenSize()));
+    frames(2);
+    input.release();
+    frames(2);
+    ASSERT_TRUE(game::Common::isGame) << "the tap on the water main screen started the level";
+    water->_playerBall->setPosition(water->_endObj->find("Win")->position());
+    ASSERT_TRUE(runUntil([&] { return find("UIPanel/GameOverUIPanel(Clone)") != nullptr; }, 4));
+    EXPECT_TRUE(find("UIPanel/GameOverUIPanel(Clone)/GameWin")->activeSelf());
+
+    click("UIPanel/GameOverUIPanel(Clone)/GameWin/NextLevel_But");
+    const std::string notice = "UIPanel/TipsMaxPassUIPanel(Clone)";
+    ASSERT_TRUE(runUntil([&] { return find(notice) != nullptr; }, 4))
+        << "the notice comes after the fifteenth win";
+    EXPECT_EQ(game::PlayerPrefsMgr::Instance().GamePass_Water, 16);
+    EXPECT_NE(find("GameRoot_Water(Clone)/LevelRoot/Water_Level2(Clone)"), nullptr)
+        << "counter 16 plays piece 2 again";
+    click(notice + "/#0/#0");
+    frames(1);
+    EXPECT_TRUE(GameRoot_Taye::Is(GameName::Altrix));
+    EXPECT_TRUE(courseRoot("GameRoot(Clone)"));
+    EXPECT_EQ(game::PlayerPrefsMgr::Instance().GamePass, 12) << "the sky course kept its own counter";
 }
 
 }  // namespace

@@ -150,6 +150,8 @@ TEST_F(ResultScreen, TheWaterCourseAdvancesItsOwnCounterAndRebuildsTheCourse) {
     EXPECT_EQ(game::PlayerPrefsMgr::Instance().GamePass_Water, 2);
     EXPECT_EQ(game::PlayerPrefsMgr::Instance().GamePass, 12);
     EXPECT_EQ(storedInt("GamePass_Water"), 2);
+    EXPECT_NE(find("GameRoot_Water(Clone)/LevelRoot/Water_Level3(Clone)"), nullptr)
+        << "the next level is built";
     EXPECT_EQ(recordsOf(finish(), "event", "name", "gameRestarte").size(), 1u);
 }
 
@@ -161,8 +163,9 @@ TEST_F(ResultScreen, AGrantedReviveRefillsTheLivesAndPutsTheBallBack) {
     frames(2);
     EXPECT_EQ(find(kResult), nullptr);
     EXPECT_NE(find("UIPanel/GameUIPanel"), nullptr) << "the HUD is back";
-    EXPECT_EQ(game::PlayerPrefsMgr::Instance().Hp, 5);
-    EXPECT_EQ(storedInt("Hp"), 5);
+    // Refilled to five, then the sky course's respawn spends one.
+    EXPECT_EQ(game::PlayerPrefsMgr::Instance().Hp, 4);
+    EXPECT_EQ(storedInt("Hp"), 4);
     const auto trace = finish();
     EXPECT_EQ(recordsOf(trace, "event", "name", "ballDie").size(), 1u);
     EXPECT_TRUE(logged(trace, "GameFail 游戏名: Altrix, 关卡数：1"));

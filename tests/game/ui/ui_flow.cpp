@@ -22,7 +22,6 @@
 #include "game/ui/RegisterUi.h"
 #include "sdk/ads/KxAds.h"
 #include "sdk/analytics/KxGameAnalytics.h"
-#include "sdk/core/KxConstant.h"
 #include "sdk/core/KxSdk.h"
 
 namespace uitest {
@@ -51,9 +50,6 @@ void UiFlow::SetUp() {
     std::filesystem::remove_all(dir);
     assets = dir / "assets";
     std::filesystem::create_directories(assets);
-    // Empty course roots: the level controllers and their courses are not part of these runs.
-    for (const char* root : {"GameRoot", "GameRoot_Water"})
-        std::ofstream(assets / (std::string(root) + ".json")) << R"({"name": ")" << root << R"("})";
     engine::log::setConsole(false);
 }
 
@@ -89,10 +85,7 @@ void UiFlow::boot(const std::vector<std::string>& sets, bool packagedAdverts) {
     options.dataDir = (dir / "data").string();
     tracePath_ = dir / ("trace" + std::to_string(runs_++) + ".jsonl");
     options.trace = tracePath_.string();
-    // The screens under test lie below the privacy agreement until it is agreed to; the privacy
-    // tests ask for it with a set of their own, which comes later and wins.
-    options.sets = {std::string(KxConstant::ST_KEY_PRIVACY_PANEL) + "=1"};
-    options.sets.insert(options.sets.end(), sets.begin(), sets.end());
+    options.sets = sets;
     options.epochMs = 1'800'000'000'000;
     std::string error;
     runtime_ = engine::Runtime::create(options, error);
@@ -107,6 +100,7 @@ void UiFlow::boot(const std::vector<std::string>& sets, bool packagedAdverts) {
     KxAds::install();
     game::registerCoreComponents(engine::ComponentRegistry::shared());
     game::registerUiPanels(engine::ComponentRegistry::shared());
+    prepareCourses(assets);
     ASSERT_TRUE(s.loadScene("Scenes/Start"));
     ASSERT_TRUE(runUntil([this] { return find("UIPanel/LoadingUIPanel") == nullptr; }))
         << "the loading screen hands over to the main screen";

@@ -1,8 +1,8 @@
 #pragma once
 // A headless run of the game's screens: the start scene booted as the game boots it (SDK in the
 // editor platform, catalogues, loading screen, main screen), scripted clicks on UI nodes by path,
-// the run's trace read back, and restarts on the same data folder. The level controllers are not
-// part of these runs; the tests send their events and open the result screen as they do.
+// the run's trace read back, and restarts on the same data folder. The course roots are the real
+// templates with their level controllers and pieces, in every program that can link them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,6 +19,11 @@
 namespace uitest {
 
 using Json = nlohmann::ordered_json;
+
+// What the program's course roots need before the start scene loads, defined once per test
+// program: the real level controllers and props registered, or, in a program built without them,
+// plain stand-ins for the roots written into the test asset folder `assets`.
+void prepareCourses(const std::filesystem::path& assets);
 
 class UiFlow : public ::testing::Test {
 protected:

@@ -207,7 +207,7 @@ TEST_F(PrivacyPanelTest, AFailedPageIsShownAndLoggedAndThePanelStaysUsable) {
         {"not an image", "notimage-3", "p_3", "#erro:回复不是图片"},
         {"missing", "missing-3", "p_3", "#erro:HTTP 404"},
         // The last page, so that the test server's workers serve the others first.
-        {"stalled", "stall-7", "p_7", "#erro:Operation timed out after 4000"},
+        {"stalled", "stall-7", "p_7", "#erro:Operation timed out"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);

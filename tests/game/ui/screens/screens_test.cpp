@@ -6,7 +6,6 @@
 #include <fstream>
 #include <set>
 
-#include "engine/app/screenshot.h"
 #include "engine/input/input.h"
 #include "engine/input/script.h"
 #include "game/core/EventMgr.h"
@@ -15,6 +14,7 @@
 #include "game/ui/OpenBoxUIPanel.h"
 #include "game/ui/TipsUIPanel.h"
 #include "game/ui/UIPanelBase.h"
+#include "tests/game/ui/screen_shot.h"
 #include "tests/game/ui/ui_flow.h"
 
 // The software GL driver holds allocations until the process ends, from frames the leak checker
@@ -82,29 +82,8 @@ TEST(ScreenTemplates, ToastAndLifePicturesOfTheImageCatalogueAreInTheSpriteSet) 
 
 class ScreenPictures : public UiFlow {
 protected:
-    void SetUp() override {
-        UiFlow::SetUp();
-        pictures = std::filesystem::path(ALTRIX_BINARY_DIR) / "screens";
-        std::filesystem::create_directories(pictures);
-    }
     // Draws the next frame into <build>/screens/<name>.png; false when no OpenGL can be had.
-    bool shoot(const std::string& name) {
-        engine::ScreenshotRequest request;
-        request.path = (pictures / (name + ".png")).string();
-        request.frame = scene().time().frameCount + 1;
-        const auto result = engine::renderHeadlessScreenshot(scene(), request);
-        if (result.status == engine::ScreenshotResult::Status::NoGraphics) return false;
-        EXPECT_EQ(result.status, engine::ScreenshotResult::Status::Taken) << result.error;
-        // A drawn screen is more than one colour.
-        std::set<uint32_t> colours;
-        for (int y = 0; y < result.image.height; y += 37)
-            for (int x = 0; x < result.image.width; x += 29) {
-                const auto c = result.image.at(x, y);
-                colours.insert(c.r << 16 | c.g << 8 | c.b);
-            }
-        EXPECT_GT(colours.size(), 8u) << name;
-        return true;
-    }
+    bool shoot(const std::string& name) { return shootScreen(scene(), name); }
     void startRun() {
         auto& input = *scene().service<engine::Input>();
         input.press(engine::InputScript::toScreen({540, 1100}, input.screenSize()));
@@ -119,7 +98,6 @@ protected:
         panel->StartInFo(win);
         return *panel;
     }
-    std::filesystem::path pictures;
 };
 
 TEST_F(ScreenPictures, EveryScreenOfThePlayLoop) {

@@ -24,7 +24,6 @@ protected:
     // The real sky root and controller on three small course pieces.
     void SetUp() override {
         UiFlow::SetUp();
-        std::filesystem::remove(assets / "GameRoot.json");
         const auto pieces = std::filesystem::path(ALTRIX_SOURCE_DIR) / "tests/game/play/pieces/GameLevels";
         std::filesystem::copy(pieces, assets / "GameLevels", std::filesystem::copy_options::recursive);
         game::registerPlayComponents(engine::ComponentRegistry::shared());
