@@ -19,6 +19,7 @@
 #include "game/bot/HazardWatch.h"
 #include "game/bot/MoverWatch.h"
 #include "game/bot/StrikeZones.h"
+#include "game/core/GameRoot_Taye.h"
 
 namespace game::bot {
 
@@ -44,7 +45,8 @@ public:
     AutoPlayer(engine::Scene& scene, AutoPlan plan, std::function<void(const LevelResult&)> report);
 
     void feed(engine::Input& input, const engine::Scene& scene) override;
-    bool finished() const { return state_ == State::Done; }
+    // Also when the game could not start: there is nothing to play.
+    bool finished() const { return state_ == State::Done || GameRoot_Taye::StartFailed; }
     const std::vector<LevelResult>& results() const { return results_; }
 
 private:
