@@ -1,5 +1,6 @@
 #include "engine/ui/input_field.h"
 
+#include "engine/base/trace.h"
 #include "engine/input/input.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
@@ -82,6 +83,7 @@ void InputField::onUpdate() {
     const UiSystem* ui = scene().service<UiSystem>();
     setFocused(ui != nullptr && ui->selected() == &node());
     if (focused_) {
+        const std::string before = text_;
         if (const Input* input = scene().service<Input>()) {
             // The caret stays lit while the player types.
             if (!input->textEvents().empty()) blink_ = 0;
@@ -96,6 +98,7 @@ void InputField::onUpdate() {
                 }
             }
         }
+        if (text_ != before) trace::record("text_field", {{"name", node().name()}, {"text", text_}});
         blink_ += time().unscaledDeltaTime;
     }
     show();
@@ -110,6 +113,7 @@ void InputField::setFocused(bool on) {
     if (on == focused_) return;
     focused_ = on;
     blink_ = 0;
+    trace::record("text_field", {{"name", node().name()}, {"focused", on}});
     if (!on) composition_.clear();
     if (Input* input = scene().service<Input>()) input->setTextInputWanted(on);
 }

@@ -11,6 +11,8 @@
 namespace engine::ui {
 namespace {
 
+using testing::UiScene;
+
 class TextField : public ::testing::Test {
 protected:
     TextField() {
