@@ -41,8 +41,9 @@ protected:
         std::filesystem::remove_all(dir);
     }
 
-    // The game on the water course with these stored settings, up to its main screen.
-    void boot(const std::vector<std::string>& sets) {
+    // The game on the water course with these stored settings, up to its main screen; assets in
+    // `override` take the place of the game's own.
+    void boot(const std::vector<std::string>& sets, const std::filesystem::path& override = {}) {
         dir = std::filesystem::temp_directory_path() /
               ("altrix-water-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -51,11 +52,14 @@ protected:
         options.headless = true;
         options.platform = "editor";
         options.dataDir = dir.string();
-        options.sets = sets;
+        // The course is the subject, not the agreement: the consent is stored.
+        options.sets = {"st_key_privacy_panel=1"};
+        options.sets.insert(options.sets.end(), sets.begin(), sets.end());
         std::string error;
         runtime = engine::Runtime::create(options, error);
         ASSERT_TRUE(runtime) << error;
         game::GameRoot_Taye::NowGameName = game::GameName::Marivo;
+        if (!override.empty()) scene().resources().addRoot(override);
         ASSERT_TRUE(game::bootGame(*runtime, ALTRIX_SOURCE_DIR "/assets", ALTRIX_BINARY_DIR "/assets"));
         engine::HeadlessLimits limits;
         limits.frames = 600;
