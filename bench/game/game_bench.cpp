@@ -116,7 +116,9 @@ int main(int argc, char** argv) {
     options.dataDir = data.string();
     options.dt = 1.0 / 60;
     // Without the one-time prompts and the key chest in between.
-    options.sets = {"GamePass=" + std::to_string(first), "IS_Tishi=0", "GameKey=-1000"};
+    // Consent stored: the measured start goes straight to the main screen.
+    options.sets = {"st_key_privacy_panel=1", "GamePass=" + std::to_string(first), "IS_Tishi=0",
+                    "GameKey=-1000"};
     engine::log::setConsole(false);
 
     const Clock::time_point start = Clock::now();

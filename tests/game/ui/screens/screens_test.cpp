@@ -14,6 +14,7 @@
 #include "game/ui/OpenBoxUIPanel.h"
 #include "game/ui/TipsUIPanel.h"
 #include "game/ui/UIPanelBase.h"
+#include "tests/game/ui/flow/banner_flow.h"
 #include "tests/game/ui/flow/screen_shot.h"
 #include "tests/game/ui/flow/ui_flow.h"
 
@@ -216,6 +217,13 @@ TEST_F(ScreenPictures, TheKeyChest) {
     EXPECT_GT(over.pixelsLike(board + "/Black", rgb(0xFFFFFF), 60), 12) << "and the light no-thanks link";
     EXPECT_TRUE(over.showsSprite(boxes + std::to_string(chest->awardballIndex) + "/Ball"))
         << "the prize ball in its opened box";
+}
+
+class BannerPictures : public BannerFlow {};
+
+TEST_F(BannerPictures, EveryPanelWithTheBanner) {
+    everyPanelWithTheBanner(
+        [&](const std::string& state, const std::string&) { shootScreen(scene(), "banner_" + state); });
 }
 
 TEST_F(ScreenPictures, TheDialogs) {
