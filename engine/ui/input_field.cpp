@@ -1,5 +1,7 @@
 #include "engine/ui/input_field.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/base/trace.h"
 #include "engine/input/input.h"
 #include "engine/scene/node.h"
