@@ -260,7 +260,8 @@ TEST(BrokenPiece, APieceThatFailsAtAWinIsPassedOverWhenTheNextLevelStarts) {
         options.headless = true;
         options.platform = "editor";
         options.dataDir = (folder / "data").string();
-        options.sets = {"IS_Tishi=0"};
+        // No bot here to answer the privacy agreement: the consent is stored.
+        options.sets = {"st_key_privacy_panel=1", "IS_Tishi=0"};
         std::string error;
         auto runtime = engine::Runtime::create(options, error);
         ASSERT_TRUE(runtime) << error;
