@@ -60,6 +60,7 @@ void registerUiComponents(ComponentRegistry& registry) {
                                      log::error("Text on " + t.node().name() + ": unknown alignment " + name);
                              })
         .setter<bool>("wrap", [](Text& t, bool on) { t.setWrap(on); })
+        .setter<bool>("bestFit", [](Text& t, bool on) { t.setBestFit(on); })
         .setter<float>("lineSpacing", [](Text& t, float s) { t.setLineSpacing(s); })
         .setter<Vec4>("outlineColour", [](Text& t, Vec4 c) { t.setOutlineColour(c); })
         .setter<float>("outlineWidth", [](Text& t, float w) { t.setOutlineWidth(w); })

@@ -50,13 +50,31 @@ Font* Text::font() {
     return system ? system->font().get() : nullptr;
 }
 
+void Text::setBestFit(bool on) {
+    bestFit_ = on;
+    layoutValid_ = false;
+}
+
 const TextLayout& Text::layout() {
     const Font* f = font();
     const Vec2 box = localRect(node()).size();
     if (!f) {
         layout_ = {};
+        drawnSize_ = settings_.fontSize;
     } else if (!layoutValid_ || box != layoutBox_ || f != layoutFont_) {
-        layout_ = layoutText(*f, codepoints_, settings_, box);
+        TextSettings fitted = settings_;
+        layout_ = layoutText(*f, codepoints_, fitted, box);
+        if (bestFit_) {
+            float widest = 0;
+            for (const TextLine& line : layout_.lines) widest = std::max(widest, line.width);
+            if (widest > box.x && box.x > 0) {
+                // Glyph widths scale with the size, so one step lands on the size that fits.
+                const float scale = std::max(box.x / widest, 0.5f);
+                fitted.fontSize = std::max(1, static_cast<int>(static_cast<float>(settings_.fontSize) * scale));
+                layout_ = layoutText(*f, codepoints_, fitted, box);
+            }
+        }
+        drawnSize_ = fitted.fontSize;
         layoutBox_ = box;
         layoutFont_ = f;
         layoutValid_ = true;
@@ -64,16 +82,22 @@ const TextLayout& Text::layout() {
     return layout_;
 }
 
+int Text::drawnFontSize() {
+    layout();
+    return drawnSize_;
+}
+
 void Text::emit(QuadSink& sink) {
     Font* f = font();
     if (!f || codepoints_.empty()) return;
     const TextLayout& laid = layout();
+    const int size = drawnSize_;
     const Rect rect = localRect(node());
     // Shadows under every outline, outlines under every fill, so no glyph covers its neighbour.
     auto pass = [&](float outline, Vec2 shift, Vec4 colour) {
         if (colour.a <= 0) return;
         for (const auto& g : laid.glyphs) {
-            const GlyphBitmap& b = f->bitmap(g.glyph, settings_.fontSize, outline);
+            const GlyphBitmap& b = f->bitmap(g.glyph, size, outline);
             if (b.empty) continue;
             const auto& page = f->atlas().pages()[static_cast<size_t>(b.slot.page)];
             const float left = rect.min.x + g.pen.x + b.offset.x + shift.x;

@@ -27,6 +27,12 @@ public:
     void setWrap(bool on);
     float lineSpacing() const { return settings_.lineSpacing; }
     void setLineSpacing(float spacing);
+    // Best fit: a text whose widest line is wider than its rectangle is drawn smaller, down to half
+    // its font size, so that a number that grows a digit still sits inside its badge.
+    bool bestFit() const { return bestFit_; }
+    void setBestFit(bool on);
+    // The size the text is drawn at: the font size, or less with best fit.
+    int drawnFontSize();
 
     Vec4 outlineColour() const { return outlineColour_; }
     void setOutlineColour(Vec4 colour) { outlineColour_ = colour; }
@@ -56,7 +62,10 @@ private:
     Vec2 shadowOffset_{3, -4};
     std::shared_ptr<Font> font_;
 
+    bool bestFit_ = false;
+
     TextLayout layout_;
+    int drawnSize_ = 0;
     bool layoutValid_ = false;
     Vec2 layoutBox_{0};
     const Font* layoutFont_ = nullptr;

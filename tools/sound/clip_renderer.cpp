@@ -118,7 +118,9 @@ Audio renderClip(const ClipDefinition& clip, int sampleRate) {
 
 Audio makeClip(const ClipDefinition& clip, const ClipSet& set) {
     Audio audio = renderClip(clip, set.sampleRate);
-    normalise(audio, set.loudnessDb + clip.loudness, set.peakDb);
+    // Heard at its played volume, the clip meets the set's loudness (plus its own offset).
+    const double heardDb = 20.0 * std::log10(clip.playedAt);
+    normalise(audio, set.loudnessDb + clip.loudness - heardDb, set.peakDb, clip.loop);
     return audio;
 }
 

@@ -105,8 +105,11 @@ struct ClipDefinition {
     int channels = 1;
     // A looping clip wraps everything that sounds past its end onto its start.
     bool loop = false;
-    // Loudness relative to the set's target, in dB.
+    // Loudness relative to the set's target, in dB, as the player hears it.
     double loudness = 0.0;
+    // The volume the game plays the clip at (the music plays at 0.1, the win jingle at 0.3): the
+    // clip is made that much louder so that the mix is balanced as it is heard.
+    double playedAt = 1.0;
     std::vector<Track> tracks;
 };
 

@@ -305,7 +305,7 @@ ClipDefinition parseClip(const json& value, size_t index) {
     const Node node(
         value, "clip \"" + name + "\"",
         {"name", "seconds", "bars", "tempo", "beatsPerBar", "seed", "channels", "loop", "loudness",
-         "instruments", "layers", "notes", "echo", "reverb", "legato", "gain", "tracks"});
+         "playedAt", "instruments", "layers", "notes", "echo", "reverb", "legato", "gain", "tracks"});
     if (name == fallbackName || name.empty() || name.find_first_of("/\\.") != std::string::npos)
         node.fail("needs a plain \"name\"");
     ClipDefinition clip;
@@ -314,6 +314,7 @@ ClipDefinition parseClip(const json& value, size_t index) {
     clip.channels = static_cast<int>(node.number("channels", 1, 1, 2));
     clip.loop = node.flag("loop");
     clip.loudness = node.number("loudness", 0.0, -40.0, 20.0);
+    clip.playedAt = node.number("playedAt", 1.0, 0.01, 1.0);
     const double tempo = node.number("tempo", 60.0, 1.0, 1000.0);
     ClipTiming timing{60.0 / tempo, std::nullopt, 0.0};
     if (node.has("beatsPerBar")) timing.beatsPerBar = node.number("beatsPerBar", 4, 1, 64);

@@ -12,7 +12,9 @@ struct Level {
 
 Level measure(const Audio& audio);
 
-// Scales the clip to `loudnessDb`, or lower where its peak would pass `peakDb`.
-void normalise(Audio& audio, double loudnessDb, double peakDb);
+// Scales the clip to `loudnessDb`. Where its peaks would pass `peakDb` on the way, a peak limiter
+// (instant attack, 60 ms release, 2 ms look-ahead) holds them at `peakDb`, so a clip the game
+// plays quietly can still be made loud enough in its file.
+void normalise(Audio& audio, double loudnessDb, double peakDb, bool loops);
 
 }  // namespace tools::sound

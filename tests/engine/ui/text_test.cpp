@@ -170,3 +170,28 @@ TEST(TextDrawing, GlyphQuadsWithOutlineAndShadowComeFromTheAtlas) {
     EXPECT_FLOAT_EQ(styled[0].colour.a, 0.5f);
     EXPECT_FLOAT_EQ(styled[0].corners[0].x - styled[4].corners[0].x, text.shadowOffset().x);
 }
+
+TEST(TextDrawing, BestFitShrinksALineWiderThanItsBoxAndLeavesOneThatFits) {
+    UiScene ui;
+    Node& badge = ui.scene.createNode("Badge", &ui.canvas);
+    badge.addComponent<UiRect>().setSizeDelta({92, 80});
+    auto& text = badge.addComponent<Text>();
+    text.setFontSize(56);
+    text.setWrap(false);
+    text.setBestFit(true);
+    ASSERT_TRUE(ui.ui.font());
+
+    text.setText("8");
+    EXPECT_EQ(text.drawnFontSize(), 56) << "one digit fits";
+    text.setText("138");
+    const int shrunk = text.drawnFontSize();
+    EXPECT_LT(shrunk, 56);
+    EXPECT_GE(shrunk, 28) << "never below half the size";
+    EXPECT_LE(text.layout().lines[0].width, 92.0f) << "the number sits inside its badge";
+    const auto quads = ui.ui.buildDrawList();
+    ASSERT_EQ(quads.size(), 3u);
+    EXPECT_LE(quads[2].corners[1].x - quads[0].corners[0].x, 92.0f + 2) << "drawn at the fitted size";
+
+    text.setBestFit(false);
+    EXPECT_EQ(text.drawnFontSize(), 56) << "without best fit the size is the font size";
+}

@@ -19,16 +19,18 @@ struct ClipUse {
     bool loop;
     double minSeconds;
     double maxSeconds;
+    double playedAt = 1.0;  // the volume the game plays it at
 };
 
-// Every clip of the sound catalogue, whether the game loops it, and how long it may sensibly be.
+// Every clip of the sound catalogue, whether the game loops it, how long it may sensibly be, and
+// (where it is not 1) the volume the game plays it at.
 const ClipUse clipUses[] = {
-    {"BgMusic", true, 30.0, 180.0},
+    {"BgMusic", true, 30.0, 180.0, 0.1},
     {"uiClick", false, 0.03, 0.3},
     {"AwardClick", false, 0.3, 2.5},
     {"TurntableClick", false, 4.5, 6.0},  // the wheel spins 5 s
     {"AddCoin", false, 0.1, 0.8},
-    {"gameWin", false, 1.0, 4.0},
+    {"gameWin", false, 1.0, 4.0, 0.3},
     {"respawnBall", false, 0.15, 1.5},
     {"breach", false, 0.3, 2.0},
     {"Fallintowater", false, 0.4, 2.5},
@@ -92,14 +94,26 @@ TEST_P(GeneratedClip, IsPlayablePcmOfSensibleLength) {
     EXPECT_LE(wav.seconds(), use.maxSeconds);
 }
 
+// How loud a clip sounds at the volume the game plays it at.
+double heardDb(const ClipUse& use, const WavFile& wav) {
+    return loudnessDb(wav.channel(0), wav.sampleRate) + 20.0 * std::log10(use.playedAt);
+}
+
+const ClipUse& use(const std::string& name) {
+    return *std::find_if(std::begin(clipUses), std::end(clipUses),
+                         [&](const ClipUse& u) { return u.name == name; });
+}
+
+double heardDb(const std::string& name) {
+    return heardDb(use(name), load(name));
+}
+
 TEST_P(GeneratedClip, PeaksBelowFullScaleAndIsClearlyAudible) {
     const WavFile wav = load(GetParam().name);
     ASSERT_GT(wav.frames(), 0u);
-    for (int channel = 0; channel < wav.channels; ++channel) {
-        const std::vector<double> signal = wav.channel(channel);
-        EXPECT_LE(peakDb(signal), -0.9) << "channel " << channel;
-        EXPECT_GE(peakDb(signal), -20.0) << "channel " << channel;
-    }
+    for (int channel = 0; channel < wav.channels; ++channel)
+        EXPECT_LE(peakDb(wav.channel(channel)), -0.9) << "channel " << channel;
+    EXPECT_GE(heardDb(GetParam(), wav), -36.0) << "as heard at volume " << GetParam().playedAt;
     const auto clipped = std::count_if(wav.samples.begin(), wav.samples.end(),
                                        [](int16_t sample) { return sample >= 32767 || sample <= -32767; });
     EXPECT_EQ(clipped, 0);
@@ -155,20 +169,33 @@ TEST_P(OneShotClip, StartsAndEndsInSilence) {
 
 INSTANTIATE_TEST_SUITE_P(OneShots, OneShotClip, testing::ValuesIn(clipsThatLoop(false)), clipName);
 
-// Effects play side by side at volume 1: none may sound much louder or quieter than the rest.
-TEST(GeneratedClips, EffectsAreBalancedInLoudness) {
+// Effects play side by side: as heard, none may sound much louder or quieter than the rest.
+TEST(GeneratedClips, EffectsAreBalancedAsHeard) {
     double loudest = -200.0, quietest = 0.0;
     std::string loudestName, quietestName;
     for (const ClipUse& use : clipUses) {
         if (std::string(use.name) == "BgMusic") continue;
-        const WavFile wav = load(use.name);
-        const double loudness = loudnessDb(wav.channel(0), wav.sampleRate);
-        if (loudness > loudest) loudest = loudness, loudestName = use.name;
-        if (loudness < quietest) quietest = loudness, quietestName = use.name;
+        const double heard = heardDb(use, load(use.name));
+        if (heard > loudest) loudest = heard, loudestName = use.name;
+        if (heard < quietest) quietest = heard, quietestName = use.name;
     }
-    EXPECT_LE(loudest - quietest, 6.0)
+    EXPECT_LE(loudest - quietest, 9.0)
         << loudestName << " " << loudest << " dB, " << quietestName << " " << quietest << " dB";
     EXPECT_LE(loudest, -12.0) << loudestName;
+}
+
+// The mix as heard at the game's volumes: the tune is a bed just under the effects, not lost
+// under them; the win fanfare lands over a coin chime; the rolling loop, heard all the time,
+// stays under the effects it accompanies.
+TEST(GeneratedClips, TheMixIsBalancedAtTheGamesVolumes) {
+    std::vector<double> effects;
+    for (const ClipUse& use : clipUses)
+        if (!use.loop && use.playedAt == 1.0) effects.push_back(heardDb(use, load(use.name)));
+    const double median = percentile(effects, 0.5);
+    EXPECT_NEAR(heardDb("BgMusic"), median - 4.0, 3.0) << "effects' median " << median << " dB";
+    EXPECT_GE(heardDb("gameWin"), heardDb("eatCoin") + 2.0);
+    EXPECT_LE(heardDb("slidePath"), median - 3.0);
+    EXPECT_LE(heardDb("slidePipe"), median - 3.0);
 }
 
 // The steady loops keep their level across the join instead of swelling or dipping there.

@@ -1,6 +1,8 @@
 // Runs the synthesiser executable itself, as the build does.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +18,8 @@ protected:
     void SetUp() override {
         root_ =
             fs::temp_directory_path() /
-            ("altrix_sound_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("altrix_sound_" + std::to_string(::getpid()) + "_" +
+             std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root_);
         fs::create_directories(root_);
     }
