@@ -9,6 +9,8 @@
 #include "engine/scene/resources.h"
 #include "game/boot/GameBoot.h"
 #include "game/bot/AutoPlay.h"
+#include "game/core/GameRoot_Taye.h"
+#include "sdk/analytics/KxGameAnalytics.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Altrix: roll the ball along the floating courses"};
@@ -48,7 +50,14 @@ int main(int argc, char** argv) {
         return game::bot::validateLevels(*runtime, std::cout, course.value_or(game::bot::Course::Sky));
     if (autoplay > 0) {
         game::bot::runAutoplay(*runtime, autoplay, std::cout, course);
+        KxGameAnalytics::logQueuedAtExit();
         return 0;
     }
-    return runtime->run();
+    // A game that could not start ends instead of showing an empty screen (a headless run without
+    // a frame or time limit runs no frame at all).
+    const bool limited = !options.headless || options.frames || options.seconds;
+    const int exitCode =
+        limited ? runtime->run([] { return game::GameRoot_Taye::StartFailed; }) : runtime->run();
+    KxGameAnalytics::logQueuedAtExit();
+    return game::GameRoot_Taye::StartFailed ? 3 : exitCode;
 }

@@ -20,3 +20,6 @@ record() {
 record won-sky-level --autoplay 1
 record lost-with-revive --set Hp=0 --set GamePass=80 --input "$scripts/lost-with-revive.json" --seconds 19
 record pause-and-continue --input "$scripts/pause-and-continue.json" --seconds 12
+# The water course already unlocked (GamePass 11), so the bot reaches it through the main screen
+# alone; piece 4 of the course has the form changers.
+record water-level-with-form-change --set GamePass=11 --set GamePass_Water=3 --autoplay 1 --course water

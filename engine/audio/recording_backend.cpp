@@ -15,23 +15,22 @@ RecordingAudioBackend::Channel* RecordingAudioBackend::find(int channel) {
 
 void RecordingAudioBackend::play(int channel, const std::shared_ptr<const AudioClip>& clip, bool loop,
                                  float volume, bool muted) {
-    calls_.push_back(
-        {AudioCall::Kind::Play, channel, clip ? clip->name : std::string(), loop, volume, muted});
+    record({AudioCall::Kind::Play, channel, clip ? clip->name : std::string(), loop, volume, muted});
     if (Channel* c = find(channel)) *c = Channel{clip, clip != nullptr, loop, volume, muted, 0};
 }
 
 void RecordingAudioBackend::stop(int channel) {
-    calls_.push_back({AudioCall::Kind::Stop, channel, {}});
+    record({AudioCall::Kind::Stop, channel, {}});
     if (Channel* c = find(channel)) c->playing = false;
 }
 
 void RecordingAudioBackend::setVolume(int channel, float volume) {
-    calls_.push_back({AudioCall::Kind::Volume, channel, {}, false, volume});
+    record({AudioCall::Kind::Volume, channel, {}, false, volume});
     if (Channel* c = find(channel)) c->volume = volume;
 }
 
 void RecordingAudioBackend::setMute(int channel, bool muted) {
-    calls_.push_back({AudioCall::Kind::Mute, channel, {}, false, 0, muted});
+    record({AudioCall::Kind::Mute, channel, {}, false, 0, muted});
     if (Channel* c = find(channel)) c->muted = muted;
 }
 
@@ -45,6 +44,12 @@ void RecordingAudioBackend::advance(double seconds) {
         c.elapsed += seconds;
         if (c.elapsed >= c.clip->duration) c.playing = false;
     }
+}
+
+void RecordingAudioBackend::record(AudioCall call) {
+    // Dropping the older half at once keeps the cost of a call constant on average.
+    if (calls_.size() >= 2 * kKeptCalls) calls_.erase(calls_.begin(), calls_.begin() + kKeptCalls);
+    calls_.push_back(std::move(call));
 }
 
 }  // namespace engine

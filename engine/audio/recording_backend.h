@@ -1,5 +1,5 @@
 #pragma once
-// A backend without a device: it keeps every play, stop, volume and mute call in order and
+// A backend without a device: it keeps the play, stop, volume and mute calls in order and
 // follows each channel's state, ending a clip that does not loop once its duration has passed
 // on the run's clock (so headless runs see the same playing states in every replay).
 #include <string>
@@ -44,6 +44,9 @@ public:
     bool isPlaying(int channel) const override;
     void advance(double seconds) override;
 
+    // The latest calls, oldest first: at least the last kKeptCalls, so that a run of thousands of
+    // levels does not keep every sound it ever made (the trace records each play for good).
+    static constexpr std::size_t kKeptCalls = 4096;
     const std::vector<AudioCall>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }
     const Channel& channel(int index) const { return channels_.at(static_cast<size_t>(index)); }
@@ -51,6 +54,7 @@ public:
 
 private:
     Channel* find(int channel);
+    void record(AudioCall call);
 
     std::vector<Channel> channels_;
     std::vector<AudioCall> calls_;

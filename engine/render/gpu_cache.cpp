@@ -1,5 +1,7 @@
 #include "engine/render/gpu_cache.h"
 
+#include <algorithm>
+
 #include "engine/base/log.h"
 #include "engine/render/mesh_file.h"
 #include "engine/scene/resources.h"
@@ -42,15 +44,22 @@ MeshHandle GpuCache::mesh(const std::shared_ptr<const MeshData>& data) {
     return handle;
 }
 
-TextureHandle GpuCache::texture(const std::shared_ptr<const ImageAsset>& image,
-                                const TextureOptions& options) {
+TextureHandle GpuCache::texture(const std::shared_ptr<const ImageAsset>& image, const TextureOptions& options,
+                                int reduction) {
     if (!image || image->width() <= 0 || image->height() <= 0) return {};
     ImageEntry& entry = images_[image->id()];
-    if (!entry.texture.empty() && entry.version == image->version()) return entry.texture;
-    if (!entry.texture.empty()) renderer_.destroyTexture(entry.texture);
+    if (!entry.texture.empty()) {
+        if (entry.version == image->version() && entry.reduction <= reduction) return entry.texture;
+        reduction = std::min(reduction, entry.reduction);
+        renderer_.destroyTexture(entry.texture);
+    }
     entry.image = image;
     entry.version = image->version();
-    entry.texture = renderer_.createTexture(toImage(*image), options);
+    entry.reduction = reduction;
+    Image pixels = toImage(*image);
+    for (int k = reduction; k > 1 && pixels.width > 1 && pixels.height > 1; k /= 2) pixels = halved(pixels);
+    entry.texture = renderer_.createTexture(pixels, options);
+    image->releasePixels();
     return entry.texture;
 }
 
@@ -69,6 +78,8 @@ TextureHandle GpuCache::cubeMap(const std::shared_ptr<const SkyBox>& sky) {
     for (size_t i = 0; i < 6; ++i)
         if (sky->faces()[i]) faces[i] = toImage(*sky->faces()[i]);
     const TextureHandle handle = renderer_.createCubeMap(faces);
+    for (const auto& face : sky->faces())
+        if (face) face->releasePixels();
     skies_[sky.get()] = {sky, handle};
     return handle;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // GPU copies of what scene components refer to: meshes per primitive shape or mesh file, meshes
 // handed over as data, textures of images (keyed by the image's id and uploaded again when its
-// version changes, as glyph atlases grow), and sky-box cube maps. Everything is freed with the
+// version changes, as glyph atlases grow; images read from files give up their decoded pixels
+// once uploaded), and sky-box cube maps. Everything is freed with the
 // cache, before the renderer goes; what is gone on the CPU side is freed at each sweep.
 #include <cstdint>
 #include <map>
@@ -32,7 +33,11 @@ public:
     // Empty for a shape that cannot be built or a mesh file that cannot be read (logged once).
     MeshHandle mesh(const MeshShape& shape, Resources& resources);
     MeshHandle mesh(const std::shared_ptr<const MeshData>& data);
-    TextureHandle texture(const std::shared_ptr<const ImageAsset>& image, const TextureOptions& options);
+    // `reduction` (1, 2, 4) divides the size the image is uploaded at, for a draw that shows it at
+    // that fraction of its size or less and so never samples the larger mipmap levels. The image
+    // is uploaded again, larger, when a draw asks for less reduction; never smaller again.
+    TextureHandle texture(const std::shared_ptr<const ImageAsset>& image, const TextureOptions& options,
+                          int reduction = 1);
     // An image by asset path; empty (logged once) when it cannot be loaded.
     TextureHandle texture(const std::string& path, Resources& resources);
     TextureHandle cubeMap(const std::shared_ptr<const SkyBox>& sky);
@@ -45,6 +50,7 @@ private:
     struct ImageEntry {
         std::weak_ptr<const ImageAsset> image;
         std::uint64_t version = 0;
+        int reduction = 1;
         TextureHandle texture;
     };
     struct DataEntry {

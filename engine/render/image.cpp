@@ -3,6 +3,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -73,6 +74,21 @@ bool savePng(const std::string& path, const Image& image) {
         return false;
     }
     return true;
+}
+
+Image halved(const Image& image) {
+    Image half = Image::filled(std::max(image.width / 2, 1), std::max(image.height / 2, 1), {0, 0, 0, 0});
+    for (int y = 0; y < half.height; ++y) {
+        for (int x = 0; x < half.width; ++x) {
+            glm::uvec4 sum{0};
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx)
+                    sum += glm::uvec4(image.at(std::min(2 * x + dx, image.width - 1),
+                                               std::min(2 * y + dy, image.height - 1)));
+            half.set(x, y, glm::u8vec4((sum + 2u) / 4u));
+        }
+    }
+    return half;
 }
 
 }  // namespace engine

@@ -26,5 +26,8 @@ struct Image {
 std::optional<Image> decodeImage(std::span<const std::byte> bytes, const std::string& source);
 std::optional<Image> loadImage(const std::string& path);
 bool savePng(const std::string& path, const Image& image);
+// The image at half its width and height (at least 1), each pixel the mean of the 2 × 2 it
+// covers: what a mipmap's second level holds.
+Image halved(const Image& image);
 
 }  // namespace engine

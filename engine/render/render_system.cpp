@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/animator.h"
+#include "engine/render/drawn_shape.h"
 #include "engine/render/gpu_cache.h"
 #include "engine/render/lighting.h"
 #include "engine/render/mesh_renderer.h"
@@ -49,6 +50,20 @@ Material toMaterial(const SurfaceMaterial& m, TextureHandle texture) {
     out.specular = m.specular;
     out.castsShadow = m.castShadows;
     return out;
+}
+
+// How many times smaller a quad's image may be uploaded: a quad that shows its image at half size
+// or less only ever samples the second mipmap level or smaller ones (up to a quarter).
+int reductionFor(const ui::UiQuad& quad) {
+    if (!quad.texture) return 1;
+    const Vec2 texels{std::abs(quad.uvRect.z - quad.uvRect.x) * static_cast<float>(quad.texture->width()),
+                      std::abs(quad.uvRect.w - quad.uvRect.y) * static_cast<float>(quad.texture->height())};
+    const Vec2 pixels{glm::distance(quad.corners[0], quad.corners[1]),
+                      glm::distance(quad.corners[0], quad.corners[3])};
+    const float density = std::max(pixels.x / std::max(texels.x, 1.0f), pixels.y / std::max(texels.y, 1.0f));
+    int reduction = 1;
+    while (reduction < 4 && density * static_cast<float>(reduction * 2) <= 1.0f) reduction *= 2;
+    return reduction;
 }
 
 Mat4 localMatrix(const Node& node) {
@@ -200,7 +215,7 @@ void RenderSystem::submitUi() {
         out.corners = quad.corners;
         out.uvRect = quad.uvRect;
         out.colour = quad.colour;
-        out.texture = cache_->texture(quad.texture, {.smooth = true, .repeat = false});
+        out.texture = cache_->texture(quad.texture, {.smooth = true, .repeat = false}, reductionFor(quad));
         out.clipped = quad.clipped;
         out.clipRect = quad.clipRect;
         renderer_->submitUiQuad(out);
@@ -216,13 +231,23 @@ void RenderSystem::render(Scene& scene) {
     r.beginFrame(viewport_.x, viewport_.y);
     applyEnvironment(frame);
     Resources& resources = scene.resources();
+    const Camera* camera = frame.camera();
+    const ScreenScale screen = ScreenScale::of(camera ? camera->view() : engine::Camera{}, viewport_.y);
     for (const Frame::Item& item : frame.items) {
         const MeshRenderer& m = *item.renderer;
-        const MeshHandle mesh = m.meshData() ? cache_->mesh(m.meshData()) : cache_->mesh(m.shape, resources);
+        DrawnShape drawn;
+        MeshHandle mesh;
+        if (m.meshData()) {
+            mesh = cache_->mesh(m.meshData());
+            drawn.model = item.world;
+        } else {
+            drawn = drawnShape(m.shape, item.world, screen);
+            mesh = cache_->mesh(drawn.shape, resources);
+        }
         if (mesh.empty()) continue;
         const TextureHandle texture =
             m.material.texture.empty() ? TextureHandle{} : cache_->texture(m.material.texture, resources);
-        r.submit(mesh, toMaterial(m.material, texture), item.world);
+        r.submit(mesh, toMaterial(m.material, texture), drawn.model);
     }
     forEachLive(particleSystems_, [this, &r](ParticleSystem& p) {
         if (p.particleCount() == 0) return;

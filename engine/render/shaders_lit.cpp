@@ -16,14 +16,21 @@ layout(location = 3) in mat4 aModel;
 )";
 
 // Software rasterisers set up every interpolated value of every triangle on one thread, so the
-// vertex stage hands on as little as it can: world position and normal with the uv packed in
-// their fourth components, and the instance's number. Materials come from a uniform block and
-// the shadow-map position is worked out per pixel, where the work spreads over all threads.
+// vertex stage hands on little: world position and normal with the uv packed in their fourth
+// components, and the instance's number; materials come from a uniform block. The shadow-map
+// position is an affine function of the world position, so it interpolates exactly: worked out
+// per vertex it spares each pixel a matrix product (pixels, not triangles, are what cost once a
+// course reaches the driver as a few dozen instanced draws).
 constexpr const char* kLitVertex = R"(
 uniform mat4 uViewProjection;
 out vec4 vWorldU;
 out vec4 vNormalV;
 flat out int vInstance;
+#ifdef SHADOWS
+uniform mat4 uShadowMatrix;
+uniform float uShadowNormalOffset;
+out vec3 vShadowPosition;
+#endif
 
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
@@ -33,6 +40,11 @@ void main() {
     vWorldU = vec4(world.xyz, aUv.x);
     vNormalV = vec4(cofactor * aNormal, aUv.y);
     vInstance = gl_InstanceID;
+#ifdef SHADOWS
+    // Pushed off the surface along its normal, so that it does not shadow itself.
+    vec3 lifted = world.xyz + normalize(vNormalV.xyz) * uShadowNormalOffset;
+    vShadowPosition = (uShadowMatrix * vec4(lifted, 1.0)).xyz;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
@@ -49,8 +61,6 @@ struct Material {
 layout(std140) uniform Materials { Material uMaterials[MAX_INSTANCES]; };
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uShadowMatrix;
-uniform float uShadowNormalOffset;
 uniform vec3 uCameraPosition;
 uniform vec3 uToLight;
 uniform vec3 uLightColour;
@@ -63,11 +73,21 @@ uniform vec3 uFogColour;
 in vec4 vWorldU;
 in vec4 vNormalV;
 flat in int vInstance;
+#ifdef SHADOWS
+in vec3 vShadowPosition;
+#endif
 layout(location = 0) out vec4 fragColour;
 
 // Colours are mixed in linear light; squaring is close enough to sRGB for this look.
 vec3 toLinear(vec3 c) { return c * c; }
 vec3 toDisplay(vec3 c) { return sqrt(max(c, vec3(0.0))); }
+// x to the 40th by squaring: six products where pow takes a logarithm and an exponential.
+float power40(float x) {
+    float x2 = x * x;
+    float x8 = x2 * x2 * x2 * x2;
+    float x32 = x8 * x8 * x8 * x8;
+    return x32 * x8;
+}
 
 #ifdef PATTERNED
 // Square wave of period 1, high on the first half, filtered over the pixel's footprint so the
@@ -91,8 +111,8 @@ float patternWeight(vec2 uv, vec4 pattern) {
 // Light reaching the point, 1 lit to 0 in shadow: two bilinear depth comparisons a texel apart
 // soften the edge over a few texels (each lookup is dear on software GL). The map covers the
 // whole view out to the shadow distance, where the shadows fade out.
-float sunVisibility(vec3 world, vec3 n, float viewDistance) {
-    vec3 p = (uShadowMatrix * vec4(world + n * uShadowNormalOffset, 1.0)).xyz;
+float sunVisibility(float viewDistance) {
+    vec3 p = vShadowPosition;
     float t = uShadow.y;
     float lit = texture(uShadowMap, vec3(p.xy + vec2(-0.9, -0.4) * t, p.z));
     lit += texture(uShadowMap, vec3(p.xy + vec2(0.9, 0.4) * t, p.z));
@@ -124,11 +144,11 @@ void main() {
     float diffuse = clamp((nDotL + 0.15) / 1.15, 0.0, 1.0);
     float sun = step(-0.15, nDotL);
 #ifdef SHADOWS
-    sun *= sunVisibility(world, n, viewDistance);
+    sun *= sunVisibility(viewDistance);
 #endif
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 h = normalize(uToLight + v);
-    float highlight = pow(max(dot(n, h), 0.0), 40.0) * material.emission.w * sun;
+    float highlight = power40(max(dot(n, h), 0.0)) * material.emission.w * sun;
     float edge = 1.0 - max(dot(n, v), 0.0);
     float rim = edge * edge * edge * uRim;
 

@@ -45,6 +45,7 @@ public:
     std::shared_ptr<T> load(std::string_view path) {
         const Key key{typeid(T), std::string(path)};
         if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<T>(it->second);
+        if (failed_.count(key) > 0) return nullptr;
         // A prefetched document was read when the prefetch began, whatever became of its file.
         std::optional<Prefetched> prefetched;
         if constexpr (BuiltFromJson<T>) prefetched = takePrefetched(key.second);
@@ -71,6 +72,7 @@ public:
         loading_.erase(key);
         if (!asset) {
             log::error("cannot load asset: " + file->string());
+            failed_.insert(key);
             return nullptr;
         }
         cache_[key] = asset;
@@ -91,6 +93,9 @@ private:
     std::vector<std::filesystem::path> roots_;
     std::map<Key, std::shared_ptr<void>> cache_;
     std::set<Key> loading_;
+    // Assets whose file is broken: asked for again (a prop in every frame), they fail at once
+    // instead of being parsed and logged again.
+    std::set<Key> failed_;
     // A document read ahead: a file that could not be read or parsed gives a discarded document.
     struct Prefetched {
         std::filesystem::path file;

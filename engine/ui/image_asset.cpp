@@ -49,6 +49,7 @@ ImageAsset::ImageAsset(int width, int height, std::future<Decoded> decoding, std
       height_(height),
       decoding_(std::move(decoding)),
       source_(std::move(source)),
+      fromFile_(true),
       id_(nextImageId()) {}
 
 std::shared_ptr<ImageAsset> ImageAsset::loadFile(const std::filesystem::path& file, Resources&) {
@@ -66,26 +67,40 @@ std::shared_ptr<ImageAsset> ImageAsset::loadFile(const std::filesystem::path& fi
     std::promise<Decoded> promise;
     std::future<Decoded> decoding = promise.get_future();
     std::thread([promise = std::move(promise), bytes = std::move(*bytes)]() mutable {
-        int dw = 0, dh = 0, dc = 0;
-        stbi_uc* rgba = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                              static_cast<int>(bytes.size()), &dw, &dh, &dc, 4);
-        if (!rgba) {
-            promise.set_value(Decoded{{}, stbi_failure_reason()});
-            return;
-        }
-        Decoded decoded{
-            std::vector<std::uint8_t>(rgba, rgba + static_cast<size_t>(dw) * static_cast<size_t>(dh) * 4),
-            {}};
-        stbi_image_free(rgba);
-        promise.set_value(std::move(decoded));
+        promise.set_value(decodeFile(bytes));
     }).detach();
     return std::shared_ptr<ImageAsset>(new ImageAsset(w, h, std::move(decoding), file.string()));
 }
 
+ImageAsset::Decoded ImageAsset::decodeFile(const std::string& bytes) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* rgba = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                          static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    if (!rgba) return Decoded{{}, stbi_failure_reason()};
+    Decoded decoded{
+        std::vector<std::uint8_t>(rgba, rgba + static_cast<size_t>(w) * static_cast<size_t>(h) * 4), {}};
+    stbi_image_free(rgba);
+    return decoded;
+}
+
+void ImageAsset::releasePixels() const {
+    if (!fromFile_) return;
+    awaitPixels();
+    pixels_ = {};
+}
+
 void ImageAsset::awaitPixels() const {
-    if (!decoding_.valid()) return;
-    Decoded decoded = decoding_.get();
     const size_t size = static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4;
+    // Pixels released after their upload are decoded again from the file.
+    if (!decoding_.valid() && !(fromFile_ && pixels_.size() != size)) return;
+    Decoded decoded;
+    if (decoding_.valid()) {
+        decoded = decoding_.get();
+    } else if (auto bytes = readFile(source_)) {
+        decoded = decodeFile(*bytes);
+    } else {
+        decoded.error = "the file cannot be read again";
+    }
     if (decoded.rgba.size() != size) {
         log::error("cannot decode image " + source_ + ": " +
                    (decoded.error.empty() ? "wrong size" : decoded.error));
@@ -100,6 +115,7 @@ void ImageAsset::write(int x, int y, int w, int h, std::span<const std::uint8_t>
     const int x0 = std::max(x, 0), x1 = std::min(x + w, width_);
     const int y0 = std::max(y, 0), y1 = std::min(y + h, height_);
     if (x0 >= x1 || y0 >= y1) return;
+    fromFile_ = false;
     for (int row = y0; row < y1; ++row) {
         const auto* from =
             rgba.data() + (static_cast<size_t>(row - y) * static_cast<size_t>(w) + (x0 - x)) * 4;

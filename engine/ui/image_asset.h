@@ -34,6 +34,10 @@ public:
         awaitPixels();
         return pixels_;
     }
+    // Frees the decoded pixels of an image read from a file, once they have been handed on (the
+    // GPU keeps its own copy); a later use reads and decodes the file again. Other images, and
+    // images written to, keep theirs: nothing could make them again.
+    void releasePixels() const;
     std::uint64_t id() const { return id_; }
     std::uint64_t version() const { return version_; }
 
@@ -48,12 +52,14 @@ private:
     };
     ImageAsset(int width, int height, std::future<Decoded> decoding, std::string source);
     void awaitPixels() const;
+    static Decoded decodeFile(const std::string& bytes);
 
     int width_;
     int height_;
     mutable std::vector<std::uint8_t> pixels_;
     mutable std::future<Decoded> decoding_;
     std::string source_;
+    bool fromFile_ = false;  // the pixels are the file's, unchanged, and can be read again
     std::uint64_t id_;
     std::uint64_t version_ = 1;
 };

@@ -58,6 +58,7 @@ void resetGame() {
     GameRoot_Taye::NowGameName.reset();
     GameRoot_Taye::Unlocklevel = 0;
     GameRoot_Taye::StartLevel = 0;
+    GameRoot_Taye::StartFailed = false;
     Common::isGame = false;
     KxAds::reset();
     KxGameAnalytics::reset();

@@ -178,6 +178,7 @@ void AutoPlayer::beginLevel() {
     const std::string pieceTemplate = course_.pieceTemplate();
     guide_ = piece_ ? GuidePath::ofPiece(scene_, *piece_, pieceTemplate) : GuidePath{};
     hazards_ = piece_ ? HazardWatch::ofPiece(scene_, *piece_, pieceTemplate) : HazardWatch{};
+    movers_ = piece_ ? MoverWatch::ofPiece(scene_, *piece_, pieceTemplate) : MoverWatch{};
     strikes_ = piece_ ? StrikeZones::ofPiece(scene_, *piece_, pieceTemplate) : StrikeZones{};
     course_.readForms();
     guideIndex_ = 0;
@@ -323,11 +324,21 @@ void AutoPlayer::steer(engine::Input& input) {
         target = end - endHeading;
         cruise = kPass;
     }
-    HazardWatch::Advice advice = hazards_.advise(position, scene_.time().time);
+    const double now = scene_.time().time;
+    const MoverWatch::Advice ride = movers_.advise(*ball, now);
+    if (ride.coast) {
+        // Carried, or flying over a hole: hands off until the ball is back on a floor.
+        stuckSince_ = now;
+        releaseFinger(input);
+        return;
+    }
+    HazardWatch::Advice advice = hazards_.advise(position, now);
+    if (ride.aim) advice = {ride.aim, ride.hold};
     if (advice.aim) {
         target = *advice.aim;
         // Through a hazard steadily; to a waiting point slowing down to arrive there at rest.
-        cruise = advice.hold ? std::min(kCruise, glm::length(flat(target - position)) * 1.2f) : kPass;
+        cruise = advice.hold ? std::min(kCruise, glm::length(flat(target - position)) * 1.2f)
+                             : (ride.aim ? ride.cruise : kPass);
     }
     if (const auto dash = strikes_.advise(position)) {
         // A mecha trap: straight across it, out of the strike's reach before the blow.
@@ -336,14 +347,13 @@ void AutoPlayer::steer(engine::Input& input) {
         advice.hold = false;
     }
     // Caught on a post or a rail end: back off along the path for a moment, then go on.
-    const double now = scene_.time().time;
     if (speed > kStuckSpeed || advice.hold) stuckSince_ = now;
     if (now - stuckSince_ > kStuckTime) backOffUntil_ = now + kBackOffTime, stuckSince_ = now;
     if (now < backOffUntil_) {
         target = points[guideIndex_ > 2 ? guideIndex_ - 2 : 0];
         cruise = kPass * 0.5f;
     }
-    const Vec3 wanted = engine::normalized(flat(target - position)) * cruise;
+    const Vec3 wanted = engine::normalized(flat(target - position)) * cruise + ride.lean;
     const Vec3 error = wanted - flat(velocity);
     const Vec3 forward = engine::normalized(flat(rig->forward()));
     const Vec3 right = engine::normalized(flat(rig->right()));

@@ -17,7 +17,9 @@
 #include "game/bot/CourseView.h"
 #include "game/bot/GuidePath.h"
 #include "game/bot/HazardWatch.h"
+#include "game/bot/MoverWatch.h"
 #include "game/bot/StrikeZones.h"
+#include "game/core/GameRoot_Taye.h"
 
 namespace game::bot {
 
@@ -43,7 +45,8 @@ public:
     AutoPlayer(engine::Scene& scene, AutoPlan plan, std::function<void(const LevelResult&)> report);
 
     void feed(engine::Input& input, const engine::Scene& scene) override;
-    bool finished() const { return state_ == State::Done; }
+    // Also when the game could not start: there is nothing to play.
+    bool finished() const { return state_ == State::Done || GameRoot_Taye::StartFailed; }
     const std::vector<LevelResult>& results() const { return results_; }
 
 private:
@@ -86,6 +89,7 @@ private:
     engine::NodeRef piece_;
     GuidePath guide_;
     HazardWatch hazards_;
+    MoverWatch movers_;
     StrikeZones strikes_;
     std::size_t guideIndex_ = 0;
     bool wasPlaying_ = false;

@@ -5,6 +5,7 @@
 
 #include "engine/base/log.h"
 #include "engine/scene/template.h"
+#include "game/bot/PieceMeta.h"
 
 namespace game::bot {
 
@@ -15,10 +16,8 @@ GuidePath GuidePath::ofPiece(engine::Scene& scene, const engine::Node& piece, co
         return {};
     }
     std::vector<engine::Vec3> points;
-    for (const auto& p : tmpl->meta()["guide"]) {
-        if (!p.is_array() || p.size() != 3) continue;
-        points.push_back(piece.transformPoint({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()}));
-    }
+    for (const auto& p : tmpl->meta()["guide"])
+        if (const auto point = MetaPoint(p)) points.push_back(piece.transformPoint(*point));
     return GuidePath(std::move(points));
 }
 

@@ -8,6 +8,7 @@
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/template.h"
+#include "game/bot/PieceMeta.h"
 
 namespace game::bot {
 namespace {
@@ -76,18 +77,21 @@ HazardWatch HazardWatch::ofPiece(engine::Scene& scene, const engine::Node& piece
     HazardWatch watch;
     const auto tmpl = scene.resources().load<engine::Template>(templatePath);
     const engine::Node* slots = piece.find("Slots");
-    if (!tmpl || !slots || !tmpl->meta().contains("hazards")) return watch;
+    if (!tmpl || !slots || !tmpl->meta().contains("hazards") || !tmpl->meta()["hazards"].is_array())
+        return watch;
     for (const auto& h : tmpl->meta()["hazards"]) {
-        const auto& p = h["position"];
-        const Vec3 local{p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+        const auto position =
+            h.is_object() && h.contains("position") ? MetaPoint(h["position"]) : std::nullopt;
+        if (!position) continue;
+        const Vec3 local = *position;
         for (const auto& slot : slots->children()) {
             if (glm::length(slot->localPosition() - local) > 0.01f) continue;
             Zone zone;
             zone.centre = slot->position();
             zone.along = flat(slot->forward());
             zone.across = flat(slot->right());
-            zone.halfDepth = h.value("halfDepth", 1.0f);
-            zone.lethal = h.value("lethal", true);
+            zone.halfDepth = MetaNumber(h, "halfDepth", 1.0f);
+            zone.lethal = MetaFlag(h, "lethal", true);
             std::vector<engine::NodeRef> nodes;
             collectParts(*slot, nodes);
             for (auto& node : nodes) {
@@ -99,7 +103,7 @@ HazardWatch HazardWatch::ofPiece(engine::Scene& scene, const engine::Node& piece
                 part.round = shape->round;
                 zone.parts.push_back(std::move(part));
             }
-            const float reach = std::max(0.0f, h.value("width", 4.0f) * 0.5f - kRailRoom);
+            const float reach = std::max(0.0f, MetaNumber(h, "width", 4.0f) * 0.5f - kRailRoom);
             const int steps = static_cast<int>(reach / kLineStep);
             for (int i = -steps; i <= steps; ++i)
                 zone.lines.push_back({static_cast<float>(i) * kLineStep, true, false, 0});

@@ -18,6 +18,9 @@ struct GameRoot_Taye {
     static inline std::optional<std::string> NowGameName;
     static inline int Unlocklevel = 0;
     static inline int StartLevel = 0;
+    // The game root or the main screen could not be built (broken authored data): nothing can be
+    // played, and the run ends instead of showing an empty screen for ever.
+    static inline bool StartFailed = false;
 
     static bool Is(const char* name) { return NowGameName && *NowGameName == name; }
 };

@@ -78,13 +78,22 @@ void LoadingUIPanel::PlayeGame() {
     GameRoot_Taye::StartLevel = LevelNumber(ConfigInt("StartLevel", "1"));
     node().destroy();
     engine::Scene& scene = node().scene();
+    bool rootNeeded = true;
     if (!GameRoot_Taye::NowGameName || GameRoot_Taye::Is(GameName::Altrix)) {
         GameRoot_Taye::GameRoot = BuildGameRoot(scene, "GameRoot", "Game_Scene");
         GameRoot_Taye::NowGameName = GameName::Altrix;
     } else if (GameRoot_Taye::Is(GameName::Marivo)) {
         GameRoot_Taye::GameRoot = BuildGameRoot(scene, "GameRoot_Water", "Game_Scene_Water");
+    } else {
+        rootNeeded = false;
     }
-    OpenPanel(scene, LoadMgr::Instance().game_UIPanel.MainUIPanel, "MainUIPanel");
+    const engine::Node* mainScreen =
+        OpenPanel(scene, LoadMgr::Instance().game_UIPanel.MainUIPanel, "MainUIPanel");
+    if ((rootNeeded && !GameRoot_Taye::GameRoot) || !mainScreen) {
+        // The broken file has been named by the line that failed to load it.
+        engine::log::error("游戏无法开始：游戏根节点或主界面无法创建，运行结束");
+        GameRoot_Taye::StartFailed = true;
+    }
 }
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "game/core/AudionSoundMgr.h"
 #include "game/core/Common.h"
+#include "game/core/Counts.h"
 #include "game/core/EventMgr.h"
 #include "game/core/EventName.h"
 #include "game/core/LoadMgr.h"
@@ -121,10 +122,23 @@ Node* Game_Scene::instantiatePiece(int pieceNumber) {
     return scene().instantiate(*piece, _levelRoot.get());
 }
 
+// A level whose piece, or the next piece that holds its finish gate, cannot be built cannot be
+// played: it is passed over with a line, so a broken piece costs the player that level and not
+// the game. The piece after a passed level is already built and becomes the current one.
 void Game_Scene::createLevel() {
-    const PlayerPrefsMgr& p = PlayerPrefsMgr::Instance();
+    PlayerPrefsMgr& p = PlayerPrefsMgr::Instance();
     _curLevel = NodeRef(instantiatePiece(SkyPieces::current(p.GamePass, p.MaxGamePass)));
     _nextLevel = NodeRef(instantiatePiece(SkyPieces::next(p.GamePass, p.MaxGamePass)));
+    for (int passed = 0; (!_curLevel || !_nextLevel) && passed < p.MaxGamePass; ++passed) {
+        if (_curLevel) _curLevel->destroy();
+        const int32_t next = NextLevel(p.GamePass);
+        engine::log::error("天空关卡 " + std::to_string(p.GamePass) + " 无法创建，跳到第 " +
+                           std::to_string(next) + " 关");
+        p.GamePass = next;
+        p.SaveGame_Data();
+        _curLevel = _nextLevel;
+        _nextLevel = NodeRef(instantiatePiece(SkyPieces::next(p.GamePass, p.MaxGamePass)));
+    }
     updatePos();
 }
 

@@ -2,11 +2,14 @@
 
 #include "engine/scene/registry.h"
 #include "game/props/AircraftCarrier.h"
+#include "game/props/BallCarriers.h"
 #include "game/props/BallSkins.h"
 #include "game/props/Checkpoints.h"
 #include "game/props/CourseMarkers.h"
 #include "game/props/Mecha.h"
+#include "game/props/MovingPlatforms.h"
 #include "game/props/Pickups.h"
+#include "game/props/PushPullProps.h"
 #include "game/props/RollingProps.h"
 #include "game/props/Shark.h"
 #include "game/props/SwingFrame.h"
@@ -37,6 +40,33 @@ void registerPropComponents(engine::ComponentRegistry& registry) {
         .field("times", &Spin::times)
         .field("times_", &Spin::times_)
         .field("_times", &Spin::_times);
+
+    registry.add<SpinMove>("SpinMove")
+        .field("DibS_", &SpinMove::DibS_)
+        .field("times", &SpinMove::times)
+        .field("times_", &SpinMove::times_)
+        .field("IsBool", &SpinMove::IsBool)
+        .field("MoveType", &SpinMove::MoveType);
+    registry.add<Seesaw>("Seesaw").field("Speed", &Seesaw::Speed).field("MaxRota", &Seesaw::MaxRota);
+    registry.add<MoveBlock>("MoveBlock")
+        .field("speed", &MoveBlock::speed)
+        .field("stopTime", &MoveBlock::stopTime)
+        .field("EndPosition", &MoveBlock::EndPosition)
+        .field("IsPlayer", &MoveBlock::IsPlayer)
+        .field("Going", &MoveBlock::Going)
+        .field("await", &MoveBlock::await);
+    registry.add<UFOMove>("UFOMove")
+        .field("speed", &UFOMove::speed)
+        .field("EndPosition", &UFOMove::EndPosition);
+
+    registry.add<Spring>("Spring").field("speed", &Spring::speed);
+    registry.add<Obj_Spring>("Obj_Spring").field("addForce", &Obj_Spring::addForce);
+    registry.add<Wind>("Wind")
+        .field("speed", &Wind::speed)
+        .field("isGoUp", &Wind::isGoUp)
+        .field("time_interval", &Wind::time_interval)
+        .field("time_length", &Wind::time_length);
+    registry.add<Magnetic>("Magnetic").field("friction", &Magnetic::friction);
 
     registry.add<StoneQiu>("StoneQiu")
         .field("qius", &StoneQiu::qius)

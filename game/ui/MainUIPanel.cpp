@@ -13,7 +13,6 @@
 #include "game/core/PlayerPrefsMgr.h"
 #include "game/core/PlayerPrefs_Stor.h"
 #include "game/ui/AddCoinUIPanel.h"
-#include "game/ui/SdkWidgets.h"
 #include "sdk/ads/KxAdManager.h"
 #include "sdk/core/KxUtils.h"
 
@@ -29,8 +28,8 @@ constexpr size_t kLevelJumpDown = 11;
 void MainUIPanel::onCreate() {
     scene().resources().releaseUnused();
     const engine::NodeRef uiRoot(scene().find("UIPanel"));
-    SdkWidgets::showMoreGamesWidget(KxAdParame(uiRoot, 100, 500, -1, -1, 0.8f));
-    SdkWidgets::showPrivacyWidget(KxAdParame(uiRoot, -1, -1, 0, 500));
+    KxUtils::showMoreGamesWidget(KxAdParame(uiRoot, 100, 500, -1, -1, 0.8f));
+    KxUtils::showPrivacyWidget(KxAdParame(uiRoot, -1, -1, 0, 500));
     if (KxAdManager* ads = AdManager()) ads->showBannerAd(KxAdLocation::Home);
 
     PlayerPrefsMgr& profile = PlayerPrefsMgr::Instance();
@@ -217,8 +216,8 @@ void MainUIPanel::ssss() {
 }
 
 void MainUIPanel::onDestroy() {
-    SdkWidgets::hidePrivacyWidget();
-    SdkWidgets::hideMoreGamesWidget();
+    KxUtils::hidePrivacyWidget();
+    KxUtils::hideMoreGamesWidget();
     UIPanelBase::onDestroy();
 }
 

@@ -6,7 +6,6 @@
 #include "engine/base/trace.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
-#include "engine/ui/rect.h"
 #include "sdk/ads/KxNativeAdViews.h"
 #include "sdk/core/KxUtils.h"
 
@@ -100,38 +99,12 @@ NativeIconAd* KxAdViews::createNativeIcon(const KxAdParame& kxAdParame) {
     engine::Node* view =
         instantiateUnder(nativeIconAdTemplate, kxAdParame.parent ? kxAdParame.parent.get() : uiPanel());
     if (view == nullptr) return nullptr;
-    setNodeTransform(*view, kxAdParame);
+    KxUtils::setNodeTransform(*view, kxAdParame);
     return viewOf(view, _nativeIconAd);
 }
 
 void KxAdViews::destroyNativeIcon() {
     destroyView(_nativeIconAd);
-}
-
-void KxAdViews::setNodeTransform(engine::Node& node, const KxAdParame& p) {
-    engine::Node* parent = p.parent ? p.parent.get() : uiPanel();
-    if (parent == nullptr) {
-        engine::log::error("setNodeTransform: 没有 UIPanel 节点，" + node.name() + " 未放置");
-        return;
-    }
-    node.setParent(parent, false);
-    const engine::Vec2 parentSize = engine::ui::rectSize(*parent);
-    const engine::Vec2 nodeSize = engine::ui::rectSize(node);
-    const float s = p.scale;
-    float y = 0;
-    if (p.top >= 0) {
-        y = 0.5f * parentSize.y - 0.5f * nodeSize.y * s - p.top;
-    } else if (p.bottom >= 0) {
-        y = -(0.5f * parentSize.y - 0.5f * nodeSize.y * s - p.bottom);
-    }
-    float x = 0;
-    if (p.left >= 0) {
-        x = p.left + 0.5f * nodeSize.x * s - 0.5f * parentSize.x;
-    } else if (p.right >= 0) {
-        x = 0.5f * parentSize.x - 0.5f * nodeSize.x * s - p.right;
-    }
-    node.setLocalScale({s, s, s});
-    node.setLocalPosition({x, y, 0});
 }
 
 void KxAdViews::reset() {

@@ -1,7 +1,7 @@
 #pragma once
 // The editor's substitute native adverts: a banner, an interstitial and a floating icon, each an
-// instance of a node template under the "UIPanel" node, at most one of each at a time; and the
-// placement of such a node from a KxAdParame (margins and scale).
+// instance of a node template under the "UIPanel" node, at most one of each at a time. The icon
+// is placed by KxUtils::setNodeTransform.
 #include <string>
 
 #include "engine/scene/handles.h"
@@ -37,11 +37,6 @@ public:
     // The interstitial view's scale for a screen in pixels: a whole number of reference widths
     // (1920 in landscape, times 0.7; 1080 in portrait), 1 when that is 0.
     static float intersitialScale(float screenWidth, float screenHeight);
-
-    // Attaches the node to p.parent (the "UIPanel" node when empty), keeping its local pose, and
-    // places its centre so that each given margin is the distance between the node's edge and the
-    // parent's edge: top wins over bottom, left over right. Scales it by p.scale.
-    static void setNodeTransform(engine::Node& node, const KxAdParame& p);
 
     // Back to the packaged templates and no live views; the test suites call it between cases.
     static void reset();

@@ -2,18 +2,10 @@
 // The components of the editor's substitute native adverts. Each acts on the name of the UI
 // object that was just clicked: "BtnClose" removes the view, "BtnDownLoad" and "BtnHideDownLoad"
 // count as a click on the advert.
-#include <functional>
-#include <initializer_list>
 #include <string>
 
 #include "engine/scene/component.h"
-
-namespace engine {
-class Node;
-}
-
-// The name of the currently selected UI object; empty when there is none.
-std::string KxSelectedUiName(engine::Scene& scene);
+#include "sdk/core/KxUiButtons.h"
 
 class KxNativeAdView : public engine::Component {
 public:
@@ -49,7 +41,3 @@ public:
     NativeIntersititialAd()
         : KxNativeAdView({"NativeIntersititialAd btnName >>>", true, "点击了原生插屏广告"}) {}
 };
-
-// Binds every button named in `names` below `root` (inactive ones too) to `handler`.
-void KxBindButtons(engine::Node& root, std::initializer_list<const char*> names,
-                   const std::function<void()>& handler);

@@ -1,10 +1,13 @@
 // KxGameAnalytics: state, the switch, the log, the login, the transport and the common members.
 #include "sdk/analytics/KxGameAnalytics.h"
 
+#include <algorithm>
+
 #include "engine/base/log.h"
 #include "sdk/core/KXLocalStorage.h"
 #include "sdk/core/KxConstant.h"
 #include "sdk/core/KxDeploymentSettings.h"
+#include "sdk/core/KxTimer.h"
 #include "sdk/core/KxToolDebug.h"
 #include "sdk/core/KxUtils.h"
 #include "sdk/core/PlatUtils.h"
@@ -13,6 +16,7 @@ std::vector<EventAdInfo> KxGameAnalytics::eventAdList;
 bool KxGameAnalytics::isProcessQueue = false;
 std::int32_t KxGameAnalytics::cur_level = 0;
 KxGameAnalytics::GameOverAdRule KxGameAnalytics::gameOverAdRule_;
+std::int32_t KxGameAnalytics::loginFailures_ = 0;
 
 namespace {
 
@@ -58,7 +62,14 @@ void KxGameAnalytics::login(CallBack callBackFunc) {
         connect(endpoint(LOGIN_URL), data, [callBackFunc](bool success, const std::string& text) {
             if (!success) {
                 showLog("登录失败!");
-            } else if (const KxJson reply = engine::parseJsonOrDiscarded(text); !accepted(reply)) {
+                // The caller hears the first failure at once (the SDK gets ready without a
+                // login); the tries after it are the client's own.
+                if (callBackFunc) callBackFunc(false, text);
+                retryLogin();
+                return;
+            }
+            loginFailures_ = 0;
+            if (const KxJson reply = engine::parseJsonOrDiscarded(text); !accepted(reply)) {
                 showLog("登录失败! >>result:" + text);
             } else {
                 const KxJson uid = reply.contains("data") && reply["data"].is_object()
@@ -83,9 +94,17 @@ void KxGameAnalytics::login(CallBack callBackFunc) {
                 }
                 startEventAdTask();
             }
+            sendQueuedReports();
             if (callBackFunc) callBackFunc(success, text);
         });
     });
+}
+
+void KxGameAnalytics::retryLogin() {
+    loginFailures_ = std::min(loginFailures_ + 1, 1000);
+    const float pause = backoffSeconds(loginFailures_);
+    showLog("登录将在 " + std::to_string(static_cast<int>(pause)) + " 秒后重试");
+    KxTimer::SetTimeout(pause, [] { login(nullptr); });
 }
 
 // --- transport and common members ---------------------------------------------------------------
@@ -105,8 +124,11 @@ bool KxGameAnalytics::accepted(const KxJson& reply) {
 }
 
 void KxGameAnalytics::connect(const std::string& url, const KxJson& data, CallBack callBack) {
+    connectText(url, jsonText(data), std::move(callBack));
+}
+
+void KxGameAnalytics::connectText(const std::string& url, const std::string& text, CallBack callBack) {
     if (!KxUtils::openAd) return;
-    const std::string text = jsonText(data);
     showLog("connect: #url" + url + " #paramer:" + text);
     KxUtils::sendPostRequest(url, {{"data", text}},
                              HttpRequestCallBack(
@@ -182,4 +204,9 @@ void KxGameAnalytics::reset() {
     isProcessQueue = false;
     cur_level = 0;
     gameOverAdRule_ = {};
+    reportOutbox.clear();
+    outboxLoaded_ = false;
+    outboxSending_ = false;
+    outboxFailures_ = 0;
+    loginFailures_ = 0;
 }

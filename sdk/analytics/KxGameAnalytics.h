@@ -9,8 +9,9 @@
 // configuration. The editor reports nothing. All members are static; main thread only.
 //
 // Index: endpoints · state · switch and log · login · level events · custom events · advert
-// queue · transport and common members · bindings.
+// queue · report outbox · transport and common members · bindings.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -79,6 +80,27 @@ public:
     // queue, a rejected one stays for the next try with whatever was queued meanwhile.
     static void processEventAdQueue();
 
+    // --- report outbox ---------------------------------------------------------------------------
+    // Level and custom reports not yet answered by the server, oldest first; kept in the store
+    // under OUTBOX_KEY so that a report survives a failed request, a lost connection and an exit.
+    struct QueuedReport {
+        std::string path;  // EVENT_LEVEL_URL or EVENT_URL
+        std::string data;  // the JSON text of the body, common members included
+    };
+    static std::deque<QueuedReport> reportOutbox;
+    static constexpr std::size_t MAX_QUEUED_REPORTS = 200;
+    static constexpr const char* OUTBOX_KEY = "st_key_analytics_outbox";
+    static constexpr float MAX_BACKOFF_SECONDS = 60;
+    // 1, 2, 4 ... seconds after 1, 2, 3 ... failures in a row, at most MAX_BACKOFF_SECONDS.
+    static float backoffSeconds(std::int32_t failures);
+    // Queues the body (the common members added now) and sends the head of the queue when no
+    // report is in flight; the oldest report gives way when the queue is full.
+    static void queueReport(const char* path, KxJson body);
+    static void sendQueuedReports();
+    // One line saying how many reports and advert events are still unsent; the executable
+    // prints it when it ends.
+    static void logQueuedAtExit();
+
     // --- transport and common members ---------------------------------------------------------
     // POSTs the form {"data": JSON text of data} to url.
     static void connect(const std::string& url, const KxJson& data, CallBack callBack);
@@ -98,6 +120,8 @@ public:
 
 private:
     static std::string endpoint(const char* path);
+    // connect() for a body already written as JSON text.
+    static void connectText(const std::string& url, const std::string& text, CallBack callBack);
     // Compact JSON text; bytes that are not UTF-8 become U+FFFD instead of failing the report.
     static std::string jsonText(const KxJson& value);
     // The reply of an accepted request: a JSON object whose "code" is 0.
@@ -107,5 +131,14 @@ private:
                                  const std::string& gameName);
     static void sendCustomEvent(KxJson body);
 
+    static void reportAnswered(bool done);
+    static void loadOutbox();
+    static void saveOutbox();
+    static void retryLogin();
+
     static GameOverAdRule gameOverAdRule_;
+    static bool outboxLoaded_;
+    static bool outboxSending_;
+    static std::int32_t outboxFailures_;
+    static std::int32_t loginFailures_;
 };

@@ -93,11 +93,7 @@ void KxGameAnalytics::nativeLevelEvent(std::int32_t level, const std::string& le
 }
 
 void KxGameAnalytics::sendLevelEvent(std::int32_t level, const std::string& levelStatus) {
-    KxJson body = EventLevelInfo(level, levelStatus).toJsonData();
-    getStaticParame(body);
-    connect(endpoint(EVENT_LEVEL_URL), body, [](bool success, const std::string& text) {
-        showLog((success ? "上报关卡事件成功:" : "上报关卡事件失败:") + text);
-    });
+    queueReport(EVENT_LEVEL_URL, EventLevelInfo(level, levelStatus).toJsonData());
 }
 
 // --- custom events ------------------------------------------------------------------------------
@@ -145,8 +141,5 @@ void KxGameAnalytics::EventWithNameAndJsonValue(const std::string& name, const K
 }
 
 void KxGameAnalytics::sendCustomEvent(KxJson body) {
-    getStaticParame(body);
-    connect(endpoint(EVENT_URL), body, [](bool success, const std::string& text) {
-        showLog((success ? "上报自定义事件成功:" : "上报自定义事件失败:") + text);
-    });
+    queueReport(EVENT_URL, std::move(body));
 }

@@ -11,6 +11,9 @@
 bool KxDeploymentSettings::loaded_ = false;
 std::string KxDeploymentSettings::analyticsBaseUrl_;
 KxAESSettings KxDeploymentSettings::aesSettings_;
+std::string KxDeploymentSettings::privacyImageBaseUrl_;
+std::string KxDeploymentSettings::companySubject_;
+std::string KxDeploymentSettings::companyContact_;
 
 namespace {
 
@@ -27,26 +30,30 @@ constexpr Setting aesPassword{"aes_password", "ALTRIX_AES_PASSWORD"};
 constexpr Setting aesIv{"aes_iv", "ALTRIX_AES_IV"};
 constexpr Setting aesSalt{"aes_salt", "ALTRIX_AES_SALT"};
 constexpr Setting cipherSettings[] = {aesPassword, aesIv, aesSalt};
+constexpr Setting privacyImageUrl{"privacy_image_url", "ALTRIX_PRIVACY_IMAGE_URL"};
+constexpr Setting companySubjectSetting{"company_subject", "ALTRIX_COMPANY_SUBJECT"};
+constexpr Setting companyContactSetting{"company_contact", "ALTRIX_COMPANY_CONTACT"};
 
-// The text to use for a URL, or nothing (after a log line) when it cannot serve as the analytics
-// base URL. A trailing "/" is added: the endpoints are appended to it.
-std::optional<std::string> checkedBaseUrl(std::string url, const std::string& source) {
+// The text to use for a URL, or nothing (after a log line) when it cannot serve as a server's
+// base URL (`what` names the server). A trailing "/" is added: paths are appended to it.
+std::optional<std::string> checkedBaseUrl(std::string url, const std::string& source,
+                                          const std::string& what) {
     const bool http = url.starts_with("http://");
     const bool https = url.starts_with("https://");
     const std::size_t hostStart = http ? 7 : 8;
     const std::string authority =
         (http || https) ? url.substr(hostStart, url.find('/', hostStart) - hostStart) : std::string();
     if (!http && !https) {
-        engine::log::error(logPrefix + source + " 的分析服务器地址不是 http 或 https 地址，已忽略");
+        engine::log::error(logPrefix + source + " 的" + what + "地址不是 http 或 https 地址，已忽略");
         return std::nullopt;
     }
     // Credentials in the URL would reach the log and the trace with every request.
     if (authority.find('@') != std::string::npos) {
-        engine::log::error(logPrefix + source + " 的分析服务器地址含有用户信息，已忽略");
+        engine::log::error(logPrefix + source + " 的" + what + "地址含有用户信息，已忽略");
         return std::nullopt;
     }
     if (authority.empty()) {
-        engine::log::error(logPrefix + source + " 的分析服务器地址没有主机名，已忽略");
+        engine::log::error(logPrefix + source + " 的" + what + "地址没有主机名，已忽略");
         return std::nullopt;
     }
     if (!url.ends_with('/')) url += '/';
@@ -110,15 +117,25 @@ void KxDeploymentSettings::load(const std::filesystem::path& dataFolder,
         if (auto value = fileValue(document, setting, fileSource)) target = *value;
         if (auto value = environmentValue(setting)) target = *value;
     };
-    if (auto value = fileValue(document, analyticsUrl, fileSource)) {
-        if (auto url = checkedBaseUrl(*value, fileSource)) analyticsBaseUrl_ = *url;
-    }
-    if (auto value = environmentValue(analyticsUrl)) {
-        if (auto url = checkedBaseUrl(*value, analyticsUrl.environmentVariable)) analyticsBaseUrl_ = *url;
-    }
+    const auto applyUrl = [&](const Setting& setting, const std::string& what, std::string& target) {
+        if (auto value = fileValue(document, setting, fileSource)) {
+            if (auto url = checkedBaseUrl(*value, fileSource, what)) target = *url;
+        }
+        if (auto value = environmentValue(setting)) {
+            if (auto url = checkedBaseUrl(*value, setting.environmentVariable, what)) target = *url;
+        }
+    };
+    applyUrl(analyticsUrl, "分析服务器", analyticsBaseUrl_);
     if (recordedAnalyticsUrl) {
-        if (auto url = checkedBaseUrl(*recordedAnalyticsUrl, "recording")) analyticsBaseUrl_ = *url;
+        if (auto url = checkedBaseUrl(*recordedAnalyticsUrl, "recording", "分析服务器"))
+            analyticsBaseUrl_ = *url;
     }
+    privacyImageBaseUrl_ = DefaultPrivacyImageUrl;
+    companySubject_ = DefaultCompanySubject;
+    companyContact_ = DefaultCompanyContact;
+    applyUrl(privacyImageUrl, "隐私协议图片服务器", privacyImageBaseUrl_);
+    apply(companySubjectSetting, companySubject_);
+    apply(companyContactSetting, companyContact_);
     apply(aesPassword, aesSettings_.DecryptKey);
     apply(aesIv, aesSettings_.iv);
     apply(aesSalt, aesSettings_.salt);
@@ -146,6 +163,21 @@ const KxAESSettings& KxDeploymentSettings::aesSettings() {
     return aesSettings_;
 }
 
+const std::string& KxDeploymentSettings::privacyImageBaseUrl() {
+    ensureLoaded();
+    return privacyImageBaseUrl_;
+}
+
+const std::string& KxDeploymentSettings::companySubject() {
+    ensureLoaded();
+    return companySubject_;
+}
+
+const std::string& KxDeploymentSettings::companyContact() {
+    ensureLoaded();
+    return companyContact_;
+}
+
 void KxDeploymentSettings::ensureLoaded() {
     if (!loaded_) load({});
 }
@@ -154,4 +186,7 @@ void KxDeploymentSettings::reset() {
     loaded_ = false;
     analyticsBaseUrl_.clear();
     aesSettings_ = {};
+    privacyImageBaseUrl_.clear();
+    companySubject_.clear();
+    companyContact_.clear();
 }

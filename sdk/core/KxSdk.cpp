@@ -10,10 +10,13 @@
 #include "engine/scene/system.h"
 #include "sdk/core/AndroidJavaClassHelper.h"
 #include "sdk/core/KxConstant.h"
+#include "sdk/core/KxPrivacyImages.h"
 #include "sdk/core/KxTimer.h"
 #include "sdk/core/KxToolDebug.h"
 #include "sdk/core/KxUtils.h"
+#include "sdk/core/KxWidgets.h"
 #include "sdk/core/PlatUtils.h"
+#include "sdk/core/PrivacyPanel.h"
 #include "tools/native-sdk-standin/class_path.h"
 
 namespace {
@@ -41,7 +44,11 @@ engine::JvmOptions standInVmOptions(const std::string& configFile) {
 
 bool KxSdk::install(engine::Scene& scene, const KxSdkSettings& settings) {
     PlatUtils::setPlatform(settings.platform);
-    engine::ComponentRegistry::shared().add<KxUtils>("KxUtils");
+    engine::ComponentRegistry& registry = engine::ComponentRegistry::shared();
+    registry.add<KxUtils>("KxUtils");
+    registry.add<PrivacyWidget>("PrivacyWidget");
+    registry.add<MoreGameWidget>("MoreGameWidget");
+    registry.add<PrivacyPanel>("PrivacyPanel");
     if (settings.platform != engine::Platform::Android) {
         KxUtils::setConfigDocumentFile(settings.configFile);
         return true;
@@ -75,6 +82,7 @@ engine::Node& KxSdk::addFacadeNodes(engine::Scene& scene) {
 void KxSdk::reset() {
     KxUtils::reset();
     KxTimer::reset();
+    KxPrivacyImages::reset();
     AndroidJavaClassHelper::reset();
     KxToolDebug::setLogin({});
     PlatUtils::setPlatform(engine::Platform::Desktop);

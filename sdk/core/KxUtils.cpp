@@ -246,6 +246,7 @@ void KxUtils::reset() {
     serverInitEvents.clear();
     privacyPanel.reset();
     privacyPanelCloseEvents.clear();
+    resetWidgetTemplates();
     adManagerHooks_ = {};
     configDocumentFile_.clear();
 }

@@ -6,12 +6,13 @@
 // fallbacks, writes the SDK's log lines and offers a few utilities. Native messages from the
 // Android side arrive at the component.
 //
-// Index: start-up and readiness · configuration lookups · logging · utilities · native messages ·
-// bindings to the libraries above this one.
+// Index: start-up and readiness · configuration lookups · logging · utilities · widgets and the
+// privacy panel · native messages · bindings to the libraries above this one.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/handles.h"
 #include "sdk/core/HttpRequestCallBack.h"
+#include "sdk/core/KxAdParame.h"
 #include "sdk/core/KxCommonConfig.h"
 #include "sdk/core/KxJson.h"
 #include "sdk/core/KxTool.h"
@@ -31,10 +33,9 @@
 
 enum class KxLogType { Info = 0, Warn = 1, Error = 2 };
 
-// The ad manager and the advert request belong to the advertising library, which builds on this
-// one; the facade holds the manager and reaches it through KxAdManagerHooks.
+// The ad manager belongs to the advertising library, which builds on this one; the facade holds
+// the manager and reaches it through KxAdManagerHooks.
 class KxAdManager;
-struct KxAdParame;
 
 // What the facade needs from the ad manager. The advertising library binds these at start.
 struct KxAdManagerHooks {
@@ -70,6 +71,10 @@ public:
     static std::vector<std::function<void()>> serverInitEvents;
     static engine::NodeRef privacyPanel;
     static std::vector<std::function<void()>> privacyPanelCloseEvents;
+    // Templates of the widgets and the privacy panel (asset paths; empty: no template).
+    static std::string moreGamesWidgetTemplate;
+    static std::string privacyWidgetTemplate;
+    static std::string privacyPanelTemplate;
 
     // --- start-up and readiness ---------------------------------------------------------------
     // Called once by the loading screen when it is created.
@@ -127,7 +132,29 @@ public:
     static void showMsg(const std::string& msg);
     // The HTTP routines of KxHttpRequest, started on the facade component (KxHttpRequest.cpp).
     static void sendGetRequest(const std::string& url, HttpRequestCallBack callBack);
-    static void sendPostRequest(const std::string& url, engine::FormFields form, HttpRequestCallBack callBack);
+    static void sendPostRequest(const std::string& url, engine::FormFields form,
+                                HttpRequestCallBack callBack);
+
+    // --- widgets and the privacy panel (KxUtilsWidgets.cpp) -------------------------------------
+    // Ready and switched on by "is_privacy" / "is_more_game".
+    static bool isShowPrivacyWidget();
+    static bool isShowMoreGamesWidget();
+    // Replaces the live widget of that kind with a new one placed by the request (none: logged).
+    static void showPrivacyWidget(const std::optional<KxAdParame>& adParame);
+    static void showMoreGamesWidget(const std::optional<KxAdParame>& adParame);
+    static void hidePrivacyWidget();
+    static void hideMoreGamesWidget();
+    // Attaches the node to p.parent (the "UIPanel" node when empty), keeping its local pose, and
+    // places its centre so that each given margin is the distance between the node's edge and the
+    // parent's edge: top wins over bottom, left over right. Scales it by p.scale.
+    static void setNodeTransform(engine::Node& node, const KxAdParame& p);
+    // Opens the agreement panel; with consent stored and not from the widget it only runs the
+    // close handlers.
+    static void showPrivacyPanel(bool isPrivacyWidgetClick);
+    // Runs action when the panel closes with consent, at once when consent is already stored.
+    static void registerPrivacyPanelCloseEvent(std::function<void()> action);
+    // Runs the close handlers in registration order, once.
+    static void emitPrivacyEvent();
 
     // --- native messages (component) ----------------------------------------------------------
     void rewardVideoAdCallBack(const std::string& result);
@@ -148,6 +175,8 @@ public:
 private:
     // Creates adManager when it is empty; true when it did.
     static bool createAdManager();
+    // Widget templates back to the packaged ones (KxUtilsWidgets.cpp).
+    static void resetWidgetTemplates();
     static KxJson loadPackagedConfig();
 
     static KxAdManagerHooks adManagerHooks_;

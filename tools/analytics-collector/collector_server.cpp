@@ -48,6 +48,11 @@ bool AnalyticsCollector::start(const std::string& host, int port, std::string& e
         appData_ = std::move(parsed);
     }
 
+    if (!options_.privacyImages.empty() &&
+        !server_.set_mount_point("/file/privacy/kyx/privacyImg", options_.privacyImages.string())) {
+        error = "cannot serve the privacy images folder " + options_.privacyImages.string();
+        return false;
+    }
     route("/as/login/v2", [this](const json& data) { return login(data); });
     route("/ae/glevel", [](const json&) { return reply(0, "ok"); });
     route("/ae/event", [](const json&) { return reply(0, "ok"); });

@@ -10,6 +10,10 @@
 // Every request body is one form field "data" holding a JSON object; anything else is answered
 // {"code": 400, ...} with HTTP status 400. Every request is stored, and printed through the
 // printer when one is given. A fault makes the collector misbehave on purpose, for fault tests.
+//
+// With a privacy-images folder it also serves the privacy agreement's page images as the image
+// server does: GET /file/privacy/kyx/privacyImg/<name>.png (the build draws them into
+// <build>/privacy-images). Nothing outside that folder is reachable.
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -32,6 +36,8 @@ struct CollectorOptions {
     std::filesystem::path appDataFile;
     bool rejectAdBatches = false;
     std::function<void(const std::string& line)> printer;
+    // Folder of the privacy agreement's page images; empty: none are served.
+    std::filesystem::path privacyImages = {};
 };
 
 // The next `count` requests, whatever their endpoint, are answered with this status and body

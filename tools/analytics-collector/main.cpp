@@ -1,5 +1,7 @@
 // altrix_analytics_collector: the development analytics server. Point the game at it with
-// ALTRIX_ANALYTICS_URL=http://127.0.0.1:8780/ and read what arrived in its SQLite file.
+// ALTRIX_ANALYTICS_URL=http://127.0.0.1:8780/ and read what arrived in its SQLite file. With
+// --privacy-images <build>/privacy-images it also serves the privacy agreement's pages, which
+// the game fetches from the same address unless ALTRIX_PRIVACY_IMAGE_URL points elsewhere.
 #include <pthread.h>
 
 #include <csignal>
@@ -20,6 +22,8 @@ int main(int argc, char** argv) {
     cli.add_option("--db", options.database, "SQLite file that keeps every request")->capture_default_str();
     cli.add_option("--app-data", options.appDataFile, "JSON object sent as \"app_data\" with every login")
         ->check(CLI::ExistingFile);
+    cli.add_option("--privacy-images", options.privacyImages, "folder of the privacy agreement's page images")
+        ->check(CLI::ExistingDirectory);
     cli.add_flag("--reject-ad-batches", options.rejectAdBatches, "answer advert batches with code 1");
     CLI11_PARSE(cli, argc, argv);
     options.printer = [](const std::string& line) { std::cout << line << std::endl; };

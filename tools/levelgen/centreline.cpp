@@ -49,8 +49,8 @@ float sectionHeight(const PiecePlan& plan, float along) {
         } else if (s.kind == "stairs") {
             const float steps = std::max(1.0f, std::round((s.end - s.start) / s.stepRun));
             height += s.rise * std::min(1.0f, std::floor(u * steps + 1e-4f) / steps);
-        } else if (s.kind == "gap") {
-            // Take-off edge, hole, landing lower down.
+        } else if (s.gap > 0) {
+            // Take-off edge, hole, landing (lower down after a gap's drop).
             height += (along - s.start) > 8 + s.gap * 0.5f ? s.rise : 0;
         }
     }
@@ -117,7 +117,7 @@ std::vector<PathSample> Centreline::sample(const PiecePlan& plan, float targetHe
         positions.push_back(
             std::min(length_, static_cast<float>(i) * length_ / static_cast<float>(count - 1)));
     for (const auto& s : plan.sections)
-        if (s.kind == "gap") positions.insert(positions.end(), {s.start + 8, s.start + 8 + s.gap});
+        if (s.gap > 0) positions.insert(positions.end(), {s.start + 8, s.start + 8 + s.gap});
     std::sort(positions.begin(), positions.end());
 
     std::vector<PathSample> samples;

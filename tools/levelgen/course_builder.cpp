@@ -354,7 +354,7 @@ private:
 }  // namespace
 
 bool hasFloor(const Section& section, float along) {
-    if (section.kind != "gap") return true;
+    if (section.gap <= 0) return true;
     // The samples at the hole's edges sit exactly on them; rounding must not drop their rows,
     // which would lengthen the hole by a whole sample spacing.
     constexpr float kEdge = 1e-3f;

@@ -61,11 +61,12 @@ Section makeSection(const ModuleDef& m, const PiecePlan& plan, float start, engi
         s.width = m.kind == "turntable" ? plan.laneWidth : 2 * m.radius;
     } else if (m.kind == "funnel") {
         s.mouth = m.mouth;
-    } else if (m.kind == "gap") {
+    } else if (m.kind == "gap" || m.kind == "crossing") {
         s.gap = engine::lerp(m.gap.min, m.gap.max, plan.difficulty);
         s.rise = -m.drop;
     }
-    s.coins = m.kind != "gap" && m.kind != "stairs";
+    // A crossing's hole is crossed on a course prop, which brings its own coins if any.
+    s.coins = m.kind != "gap" && m.kind != "stairs" && m.kind != "crossing";
     // Props fill lanes and bridges, and dispensers the top of a climb; breathers keep their slots
     // and the ramp decides how few of them are used.
     s.hazardSlot = m.kind == "lane" || m.kind == "bridge" || (m.kind == "ramp" && s.rise >= 1.5f);
@@ -116,6 +117,14 @@ void planSections(const Definitions& defs, PiecePlan& plan, float baseLength, en
 
     float at = kOpening;
     std::string previous = "lane";
+    if (const ModuleDef* first = defs.module(plan.firstModule); first && at < modulesEnd) {
+        Section s = makeSection(*first, plan, at, rng);
+        s.coins = false;
+        s.hazardSlot = false;
+        previous = s.kind;
+        at = s.end;
+        plan.sections.push_back(s);
+    }
     while (at < modulesEnd) {
         Section s = makeSection(pickModule(defs, plan, previous, rng), plan, at, rng);
         if (s.end > modulesEnd) {

@@ -19,7 +19,7 @@ struct Section {
     float rise = 0;            // height change over the section
     float radius = 0;          // half-pipe, pipe, turntable
     float mouth = 0;           // funnel: width at the entry
-    float gap = 0;             // gap: length of the hole
+    float gap = 0;             // gap, crossing: length of the hole 8 m into the section
     float stepRun = 0;         // stairs: run of one step
     bool coins = false;        // a line of coins along the centre
     bool hazardSlot = false;   // a place the props may fill with a hazard
@@ -33,6 +33,9 @@ struct PiecePlan {
     float laneWidth = 6;
     float bridgeWidth = 3;
     std::string finale;  // "", "sprint" or "spin"
+    // The module right after the opening lane, kept free of hazards and coins: where a piece
+    // introduces a course prop (empty: chosen like the others).
+    std::string firstModule;
     std::vector<Section> sections;
 };
 

@@ -140,6 +140,25 @@ std::optional<Definitions> parseDefinitions(const json& j, std::string& error) {
         r.read(h, "breatherHeaviest", ramp.breatherHeaviest, "hazards");
         if (!ramp.props.empty() && ramp.folder.empty()) r.fail("hazards.props need a folder");
     }
+    if (j.contains("movers")) {
+        const json& m = j["movers"];
+        r.range(m, "chance", d.movers.chance, "movers");
+        const json kinds = m.value("kinds", json::array());
+        for (std::size_t i = 0; i < kinds.size() && r.ok(); ++i) {
+            const std::string where = "movers.kinds[" + std::to_string(i) + "]";
+            MoverKind k;
+            r.read(kinds[i], "kind", k.kind, where);
+            r.read(kinds[i], "prop", k.prop, where);
+            r.read(kinds[i], "section", k.section, where);
+            r.read(kinds[i], "firstPiece", k.firstPiece, where);
+            r.read(kinds[i], "every", k.every, where);
+            r.read(kinds[i], "weight", k.weight, where);
+            k.tuning = kinds[i].value("tuning", json::object());
+            if (k.kind.empty() || k.prop.empty() || !d.module(k.section))
+                r.fail(where + " needs a kind, a prop and a section that is a module");
+            d.movers.kinds.push_back(std::move(k));
+        }
+    }
     if (j.contains("palette")) {
         const json& p = j["palette"];
         r.read(p, "tiles", d.palette.tiles, "palette");

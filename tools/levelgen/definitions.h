@@ -91,6 +91,24 @@ struct HazardRamp {
     float breatherHeaviest = 0.35f;
 };
 
+// A course prop that moves the floor or pushes the ball, placed by the rules of its kind (see
+// mover_slots.h): the section it needs, the piece that introduces it, how likely it is on a
+// suitable section after that, and its placement fields from an easy to a hard piece.
+struct MoverKind {
+    std::string kind;     // "bumpers", "plates", "shuttle", "jumpPad", "seesaw", "gust", ...
+    std::string prop;     // the template "Props/<prop>"
+    std::string section;  // "track", "bridge" or "crossing"
+    int firstPiece = 1;
+    int every = 0;  // also opens every this many pieces after the first (0: never)
+    float weight = 1;
+    nlohmann::json tuning;  // {"<component override>": {"<field>": [easy, hard]}}
+};
+
+struct MoverRamp {
+    Range chance{0.3f, 0.7f};  // that a bridge clear of hazards carries one, by difficulty
+    std::vector<MoverKind> kinds;
+};
+
 struct Palette {
     std::vector<std::string> tiles;
     std::string tileSecond;
@@ -108,6 +126,7 @@ struct Definitions {
     std::vector<FinaleDef> finales;
     HazardRamp hazardRamp;
     std::vector<HazardProp> hazards;  // read from the prop templates by loadDefinitions
+    MoverRamp movers;
     Palette palette;
 
     const ModuleDef* module(const std::string& kind) const;

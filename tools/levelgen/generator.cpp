@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "engine/base/random.h"
 #include "tools/levelgen/centreline.h"
@@ -9,6 +10,7 @@
 #include "tools/levelgen/course_plan.h"
 #include "tools/levelgen/hazard_slots.h"
 #include "tools/levelgen/markers.h"
+#include "tools/levelgen/mover_slots.h"
 #include "tools/levelgen/piece_parts.h"
 #include "tools/levelgen/ring_layout.h"
 
@@ -49,6 +51,7 @@ Json buildPiece(const Definitions& defs, PiecePlan plan, const StartPose& pose, 
     // Hazards draw from a stream of their own, so that tuning them leaves the courses as they are.
     engine::Random hazardRng = pieceRandom(defs, plan.number, 1);
     const Centreline line(gate, kOpeningStraight, kClosingStraight);
+    plan.firstModule = introducedModule(defs.movers, plan);
     planSections(defs, plan, line.baseLength(), rng);
     const std::vector<PathSample> samples = line.sample(plan, gate.position.y, kSampleSpacing);
 
@@ -62,6 +65,11 @@ Json buildPiece(const Definitions& defs, PiecePlan plan, const StartPose& pose, 
     Json modules = Json::array();
     for (const auto& s : plan.sections) modules.push_back(s.kind);
     HazardLayout hazards = buildHazardSlots(defs, plan, samples, hazardRng);
+    engine::Random moverRng = pieceRandom(defs, plan.number, 2);
+    MoverLayout movers = buildMovers(defs, plan, samples, pose.yaw, hazards.zones, moverRng);
+    // Coins and checkpoints keep clear of the movers' stretches as of the hazards'.
+    std::vector<HazardZone> occupied = hazards.zones;
+    occupied.insert(occupied.end(), movers.zones.begin(), movers.zones.end());
     piece["meta"] = Json{{"guide", guidePath(samples, gate)},
                          {"nextGate", vec(gate.position)},
                          {"nextGateYaw", gate.yaw},
@@ -71,14 +79,36 @@ Json buildPiece(const Definitions& defs, PiecePlan plan, const StartPose& pose, 
                          {"breather", plan.breather},
                          {"laneWidth", plan.laneWidth},
                          {"modules", modules},
-                         {"hazards", zonesMeta(hazards.zones)}};
+                         {"hazards", zonesMeta(hazards.zones)},
+                         {"movers", movers.meta}};
 
     addChild(piece, buildGate(defs.palette));
     addChild(piece, buildCourse(plan, samples, defs.palette));
     addChild(piece, buildTriggers(plan, samples));
-    addChild(piece, buildCheckpoints(plan, samples, hazards.zones));
-    addChild(piece, buildPickups(plan, samples, hazards.zones));
+    Json checkpoints = buildCheckpoints(plan, samples, occupied);
+    for (Json& spot : movers.checkpoints) {
+        // At most three checkpoints a piece: one past a saucer stands in for the nearest other.
+        Json& spots = checkpoints["children"];
+        const auto distance = [&spot](const Json& other) {
+            float sum = 0;
+            for (std::size_t axis = 0; axis < 3; ++axis) {
+                const float d = other["position"][axis].get<float>() - spot["position"][axis].get<float>();
+                sum += d * d;
+            }
+            return sum;
+        };
+        std::optional<std::size_t> nearest;
+        for (std::size_t i = 0; i < spots.size(); ++i)
+            if (spots[i]["name"].get<std::string>().rfind("Spot", 0) == 0 &&
+                (!nearest || distance(spots[i]) < distance(spots[*nearest])))
+                nearest = i;
+        if (spots.size() >= 3 && nearest) spots.erase(*nearest);
+        addChild(checkpoints, std::move(spot));
+    }
+    addChild(piece, std::move(checkpoints));
+    addChild(piece, buildPickups(plan, samples, occupied));
     addChild(piece, std::move(hazards.slots));
+    addChild(piece, std::move(movers.node));
     addChild(piece, buildMarkers(plan, samples));
     addChild(piece, buildDecor(samples, defs.palette, rng));
     return piece;

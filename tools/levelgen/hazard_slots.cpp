@@ -15,6 +15,9 @@ using engine::Vec3;
 // Slots on a long lane stand this far apart, and this far from the section's ends.
 constexpr float kSlotSpacing = 15;
 constexpr float kSlotMargin = 6;
+// Slots of neighbouring sections can stand closer: the nearer of two is left empty, since the
+// ball could not line up for the second after passing the first.
+constexpr float kFilledApart = 10;
 // The catch plane under props whose loose parts leave the course.
 constexpr float kCatchDepth = 24;
 constexpr Vec3 kCatchSize{40, 1, 60};
@@ -149,7 +152,8 @@ HazardLayout buildHazardSlots(const Definitions& defs, const PiecePlan& plan,
                             {"kind", spot.section->kind},
                             {"difficulty", plan.difficulty},
                             {"along", at.along}};
-        const bool use = armed && budget > 0.05f && rng.value() < fill;
+        const bool crowded = !layout.zones.empty() && at.along - layout.zones.back().along < kFilledApart;
+        const bool use = armed && budget > 0.05f && rng.value() < fill && !crowded;
         if (const HazardProp* prop = use ? pickProp(defs, *spot.section, heaviest, budget, rng) : nullptr) {
             budget -= prop->weight;
             addChild(slot, mountProp(*prop, spot.section->width, plan.difficulty, rng));

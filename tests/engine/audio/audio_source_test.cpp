@@ -203,3 +203,16 @@ TEST(AudioSourceWithoutService, KeepsItsSettingsAndStaysSilent) {
     EXPECT_TRUE(s.mute());
     EXPECT_FLOAT_EQ(s.volume(), 0.5f);
 }
+
+// The record of calls grew by every sound of a headless run (about 93 kB a level over 2,600
+// levels); it now keeps the latest calls only.
+TEST(RecordingBackend, KeepsTheLatestCallsAndNotEveryCallOfALongRun) {
+    RecordingAudioBackend backend;
+    backend.allocateChannels(1);
+    for (int i = 0; i < 100000; ++i) backend.setVolume(0, static_cast<float>(i));
+    EXPECT_GE(backend.calls().size(), RecordingAudioBackend::kKeptCalls);
+    EXPECT_LT(backend.calls().size(), 2 * RecordingAudioBackend::kKeptCalls);
+    EXPECT_EQ(backend.calls().back().volume, 99999.0f);
+    EXPECT_EQ(backend.calls().front().volume + static_cast<float>(backend.calls().size()) - 1, 99999.0f)
+        << "the kept calls are the latest, in order";
+}

@@ -101,6 +101,23 @@ TEST_F(RenderSystemDraw, PrimitivesOfDifferentParametersAreDifferentMeshes) {
     EXPECT_GT(brightness(image.at(large.x, large.y)), 600) << "and inside the large one";
 }
 
+TEST_F(RenderSystemDraw, PartsOfEverySizeShareOneBatchPerPrimitive) {
+    frame();
+    const int sky = system->lastFrame().drawCalls;
+    for (int i = 0; i < 40; ++i) {
+        Node& n = scene->createNode("Part");
+        n.setLocalPosition(
+            {static_cast<float>(i % 8) * 0.4f - 1.4f, static_cast<float>(i / 8) * 0.4f - 0.8f, 0});
+        auto& part = n.addComponent<render::MeshRenderer>();
+        part.setPrimitive(i % 2 ? "cube" : "plane");
+        part.shape.size = {0.1f + 0.005f * static_cast<float>(i), 0.2f, 0.1f};
+        part.shape.planeSize = {0.3f, 0.1f + 0.005f * static_cast<float>(i)};
+    }
+    frame();
+    EXPECT_EQ(system->lastFrame().items, 40);
+    EXPECT_EQ(system->lastFrame().drawCalls, sky + 2) << "one batch of cubes, one of planes";
+}
+
 TEST_F(RenderSystemDraw, BurstParticlesShowUntilTheirLivesEnd) {
     Node& node = scene->createNode("Sparks");
     auto& sparks = node.addComponent<render::ParticleSystem>();

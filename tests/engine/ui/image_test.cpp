@@ -68,6 +68,30 @@ TEST(ImageAsset, ACutOffPngKeepsItsSizeAndReportsOnFirstUse) {
     EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t v) { return v == 0; }));
 }
 
+// Released pixels (the renderer keeps its own copy) come back from the file when used again;
+// an image made or changed in memory has nothing to come back from and keeps its pixels.
+TEST(ImageAsset, ReleasedPixelsAreReadAgainOnlyWhereTheFileStillHoldsThem) {
+    TempDir dir;
+    Resources resources;
+    resources.addRoot(dir.path);
+    dir.png("coin", 5, 3);
+    dir.png("badge", 2, 2);
+    auto coin = resources.load<ImageAsset>("coin");
+    const std::vector<std::uint8_t> decoded = coin->pixels();
+    coin->releasePixels();
+    EXPECT_EQ(coin->pixels(), decoded);
+
+    auto badge = resources.load<ImageAsset>("badge");
+    const std::vector<std::uint8_t> red{255, 0, 0, 255};
+    badge->write(1, 1, 1, 1, red);
+    badge->releasePixels();
+    EXPECT_EQ(badge->pixels()[(1 * 2 + 1) * 4 + 1], 0) << "the written pixel is kept";
+
+    ImageAsset made(1, 1, red);
+    made.releasePixels();
+    EXPECT_EQ(made.pixels(), red);
+}
+
 TEST(ImageAsset, WritesBumpTheVersionAndStayInside) {
     ImageAsset image(4, 4);
     const auto before = image.version();

@@ -5,16 +5,23 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "engine/app/options.h"
 #include "engine/app/runtime.h"
+#include "engine/base/log.h"
+#include "engine/scene/resources.h"
 #include "game/boot/GameBoot.h"
 #include "game/bot/AutoPlay.h"
 #include "game/bot/GuidePath.h"
+#include "game/bot/HazardWatch.h"
 #include "game/core/EventMgr.h"
 #include "game/core/EventName.h"
+#include "game/core/GameRoot_Taye.h"
+#include "game/core/PlayerPrefsMgr.h"
 
 namespace game::bot {
 namespace {
@@ -56,6 +63,9 @@ TEST_P(AutoplayBot, WinsThePieceWithinTimeAndDeathBounds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleOfTheRamp, AutoplayBot, ::testing::Values(1, 2, 3, 10, 50, 100, 149, 150));
+// The pieces that introduce the flip plates, the shuttle and the saucer, which the bot must wait
+// for and ride.
+INSTANTIATE_TEST_SUITE_P(WaitingAndRiding, AutoplayBot, ::testing::Values(4, 6, 15));
 
 // The water course from a fresh profile: the bot opens it on the main screen and plays levels of
 // its ramp, changing form at the changers on the way.
@@ -89,7 +99,7 @@ TEST(AutoplayBot, CrossesMechaTrapsAheadOfTheirStrike) {
         int count = 0;
         void On(const std::string&, const engine::Value&) { ++count; }
     };
-    for (const int level : {25, 26}) {
+    for (const int level : {24, 25}) {
         SCOPED_TRACE(level);
         const auto dataDir = std::filesystem::temp_directory_path() /
                              ("altrix-bot-mecha-" + std::to_string(::getpid()) + "-" + std::to_string(level));
@@ -123,6 +133,90 @@ TEST(GuidePath, LooksAheadAlongThePolylineAndRunsOnPastItsEnd) {
     const engine::Vec3 beyond = path.ahead(2, {10, 0, 10}, 4);
     EXPECT_NEAR(beyond.x, 14, 1e-4);
     EXPECT_NEAR(beyond.z, 10, 1e-4);
+}
+
+// Piece metadata of the wrong type used to end the bot with an uncaught exception; now such a
+// member reads as absent and the rest of the metadata still serves.
+TEST(PieceMetadata, MembersOfTheWrongTypeReadAsAbsent) {
+    const auto root = std::filesystem::temp_directory_path() / ("bot-meta-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "GameLevels/Sky_Levels");
+    std::ofstream(root / "GameLevels/Sky_Levels/Level1.json") << R"({
+        "name": "Level1", "children": [{"name": "Slots", "children": [{"name": "slot"}]}],
+        "meta": {"guide": [[0, 0, "x"], 7, [0, 0, 0], [0, 0, 10]],
+                 "hazards": [{"position": "here"}, 5, {"position": [0, 0, 0], "halfDepth": "deep",
+                             "lethal": 1, "width": null}]}})";
+    engine::Scene scene;
+    scene.resources().addRoot(root);
+    engine::Node* piece = scene.instantiate("GameLevels/Sky_Levels/Level1");
+    ASSERT_NE(piece, nullptr);
+
+    const GuidePath guide = GuidePath::ofPiece(scene, *piece, "GameLevels/Sky_Levels/Level1");
+    EXPECT_EQ(guide.points().size(), 2u);
+    EXPECT_NO_THROW((void)HazardWatch::ofPiece(scene, *piece, "GameLevels/Sky_Levels/Level1"));
+    std::filesystem::remove_all(root);
+}
+
+// A broken UI catalogue or game root used to leave an empty screen and a bot waiting for ever;
+// now the failure is named once and the run, the bot's included, ends. One game per process.
+class BrokenStart : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BrokenStart, EndsTheRunAndNamesTheFile) {
+    const std::string file = GetParam();
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("broken-start-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "override/GameObj");
+    std::ofstream(folder / "override" / file) << "{\"name\": ";
+    engine::LogCapture log;
+    {
+        engine::RunOptions options;
+        options.headless = true;
+        options.platform = "editor";
+        options.dataDir = (folder / "data").string();
+        std::string error;
+        auto runtime = engine::Runtime::create(options, error);
+        ASSERT_TRUE(runtime) << error;
+        runtime->scene().resources().addRoot(folder / "override");
+        ASSERT_TRUE(game::bootGame(*runtime, ALTRIX_SOURCE_DIR "/assets", ALTRIX_GENERATED_ASSET_ROOT));
+        std::ostringstream lines;
+        EXPECT_TRUE(runAutoplay(*runtime, 1, lines).empty());
+    }
+    EXPECT_TRUE(GameRoot_Taye::StartFailed);
+    EXPECT_TRUE(log.contains((folder / "override" / file).string())) << log.text();
+    EXPECT_TRUE(log.contains("游戏无法开始：游戏根节点或主界面无法创建，运行结束"));
+    std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BrokenStart, ::testing::Values("GameObj/Game_UIPanel.json", "GameRoot.json"));
+
+// A broken piece used to leave an empty level with no way on; the level is now passed over and
+// the next one is built in its place.
+TEST(BrokenPiece, TheLevelIsPassedOverAndTheNextOneIsBuilt) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("broken-piece-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "override/GameLevels/Sky_Levels");
+    std::ofstream(folder / "override/GameLevels/Sky_Levels/Level1.json") << "[{";
+    engine::LogCapture log;
+    {
+        engine::RunOptions options;
+        options.headless = true;
+        options.platform = "editor";
+        options.dataDir = (folder / "data").string();
+        std::string error;
+        auto runtime = engine::Runtime::create(options, error);
+        ASSERT_TRUE(runtime) << error;
+        runtime->scene().resources().addRoot(folder / "override");
+        ASSERT_TRUE(game::bootGame(*runtime, ALTRIX_SOURCE_DIR "/assets", ALTRIX_GENERATED_ASSET_ROOT));
+        // The course's controller builds its level in the frame after the main screen opens.
+        int framesAfter = 0;
+        runtime->run(
+            [&] { return runtime->scene().find("MainUIPanel(Clone)") != nullptr && ++framesAfter > 2; });
+        EXPECT_EQ(PlayerPrefsMgr::Instance().GamePass, 2);
+        EXPECT_NE(runtime->scene().find("Level2(Clone)"), nullptr);
+        EXPECT_NE(runtime->scene().find("Level3(Clone)"), nullptr);
+    }
+    EXPECT_TRUE(log.contains("天空关卡 1 无法创建，跳到第 2 关")) << log.text();
+    EXPECT_EQ(log.text().find("malformed JSON"), log.text().rfind("malformed JSON")) << "named once";
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

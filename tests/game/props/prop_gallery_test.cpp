@@ -104,3 +104,16 @@ TEST(PropGallery, RewardsAndLoosePropsShowTheirColours) {
     ASSERT_EQ(shot.status, engine::ScreenshotResult::Status::Taken) << shot.error;
     EXPECT_GT(pixelsNear(shot.image, {255, 201, 60}, 60), 100) << "gold coins and key";
 }
+
+TEST(PropGallery, MovingPlatformsAndPushersReadAtAGlance) {
+    const std::vector<Placement> props = {
+        {"SpinMove", {-8, 0.35f, 4}, 0}, {"Seesaw", {-2.5f, 0, 6}, 0}, {"MoveBlock", {3, 0.3f, 2}, 0},
+        {"UFOMove", {8, 1, 8}, 0},       {"Spring", {-5, 0, -2}, 0},   {"Spring", {-3.5f, 0, -1}, 0},
+        {"Obj_Spring", {0, 0, -2}, 0},   {"Magnetic", {6, 0, -1}, 0},  {"Wind", {-14, 0, 14}, 0},
+        {"Updraft", {3, 0, 12}, 0},
+    };
+    const auto shot = photograph("movers", props, {0, 11, -14}, {0, 1.5f, 5}, 3.0);
+    if (shot.status == engine::ScreenshotResult::Status::NoGraphics) GTEST_SKIP() << shot.error;
+    ASSERT_EQ(shot.status, engine::ScreenshotResult::Status::Taken) << shot.error;
+    EXPECT_GT(pixelsNear(shot.image, {124, 245, 255}, 50), 200) << "glowing cyan carriers and air";
+}

@@ -54,8 +54,8 @@ PropScene::PropScene(const std::string& caseName)
     static const bool registered = registerOnce();
     (void)registered;
     const auto assets = dir / "assets";
-    for (const char* clip :
-         {"cz", "Dao", "Citie", "Dianji", "yyj", "TongClip", "eatCoin", "eatKey", "spawnPoint", "obstacle"}) {
+    for (const char* clip : {"cz", "Dao", "Citie", "Dianji", "yyj", "TongClip", "eatCoin", "eatKey",
+                             "spawnPoint", "obstacle", "SpringClip", "Elasticforce", "FengClip"}) {
         testwav::Options half;
         half.seconds = 0.5;
         testwav::writeWav(assets / "Audio" / (std::string(clip) + ".wav"), half);

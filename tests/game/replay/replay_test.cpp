@@ -1,8 +1,8 @@
 // Replays of the real game. The committed recordings (a won sky level, a lost level with a revive,
-// a pause and continue; made by scripts/record-replays.sh) must repeat their traces record for
-// record. Runs recorded here prove the parts a replay hands back: the analytics server's replies
-// (the server is gone by the time the replay runs), a windowed run's variable frame deltas and
-// live input, and the F9 bug report. A recording that was tampered with is caught at its frame.
+// a pause and continue, a water level with form changes; made by scripts/record-replays.sh) must repeat their
+// traces record for record. Runs recorded here prove the parts a replay hands back: the analytics server's
+// replies (the server is gone by the time the replay runs), a windowed run's variable frame deltas and live
+// input, and the F9 bug report. A recording that was tampered with is caught at its frame.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -127,7 +127,9 @@ INSTANTIATE_TEST_SUITE_P(Replay, CommittedRecording,
                                                       R"("key":"Hp","value":5)"}},
                                            Committed{"pause-and-continue",
                                                      {R"("action":"open","name":"PauseUIPanel")",
-                                                      R"("action":"close","name":"PauseUIPanel")"}}),
+                                                      R"("action":"close","name":"PauseUIPanel")"}},
+                                           Committed{"water-level-with-form-change",
+                                                     {R"("clip":"BianClip")", R"("name":"gameWin")"}}),
                          [](const auto& info) {
                              std::string name = info.param.name;
                              std::erase(name, '-');

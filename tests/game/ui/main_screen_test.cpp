@@ -79,7 +79,7 @@ TEST_F(MainScreen, ATouchOnEmptyScreenStartsExactlyOneRun) {
 TEST_F(MainScreen, TouchesOnButtonsAndCountersNeverStartARun) {
     boot();
     touch({540 + 330 + 8, 960 - 868});  // the coin counter's number
-    touch({540 - 420, 960 - 460});      // the settings button
+    touch({540 - 420, 960 - 220});      // the settings button
     EXPECT_FALSE(game::Common::isGame);
     const auto trace = finish();
     EXPECT_TRUE(recordsOf(trace, "event", "name", "addLevelReset").empty());

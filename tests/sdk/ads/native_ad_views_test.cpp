@@ -201,7 +201,7 @@ TEST_F(NativeAdViews, SetNodeTransformMeasuresMarginsFromTheParentsEdges) {
         SCOPED_TRACE(c.name);
         engine::Node& node = scene.createNode("Widget");
         node.addComponent<engine::ui::UiRect>().setSize({200, 100});
-        KxAdViews::setNodeTransform(node, c.p);
+        KxUtils::setNodeTransform(node, c.p);
         EXPECT_EQ(node.parent(), &parent);
         EXPECT_EQ(node.localPosition(), c.position);
         EXPECT_EQ(node.localScale(), engine::Vec3(c.p.scale));
@@ -209,7 +209,7 @@ TEST_F(NativeAdViews, SetNodeTransformMeasuresMarginsFromTheParentsEdges) {
 
     engine::Node& orphan = scene.createNode("Orphan");
     orphan.addComponent<engine::ui::UiRect>().setSize({200, 100});
-    KxAdViews::setNodeTransform(orphan, KxAdParame({}, -1, 0, 0, -1));
+    KxUtils::setNodeTransform(orphan, KxAdParame({}, -1, 0, 0, -1));
     EXPECT_EQ(orphan.parent(), uiPanel.get()) << "no parent given: the UI root";
     EXPECT_EQ(orphan.localPosition(), engine::Vec3(540 - 100, 960 - 50, 0));
 }

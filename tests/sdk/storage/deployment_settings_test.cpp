@@ -14,8 +14,9 @@
 
 namespace {
 
-constexpr const char* variables[] = {"ALTRIX_ANALYTICS_URL", "ALTRIX_AES_PASSWORD", "ALTRIX_AES_IV",
-                                     "ALTRIX_AES_SALT"};
+constexpr const char* variables[] = {
+    "ALTRIX_ANALYTICS_URL",     "ALTRIX_AES_PASSWORD",    "ALTRIX_AES_IV",         "ALTRIX_AES_SALT",
+    "ALTRIX_PRIVACY_IMAGE_URL", "ALTRIX_COMPANY_SUBJECT", "ALTRIX_COMPANY_CONTACT"};
 
 // Distinct, recognisable texts: a secret found in the log is found by these.
 constexpr const char* filePassword = "FilePassword0001";
@@ -121,6 +122,28 @@ TEST_F(DeploymentSettings, AnUnusableUrlIsRefusedAndTheEarlierValueKept) {
             << logs.text();
         EXPECT_FALSE(logs.contains("pa55")) << logs.text();
     }
+}
+
+TEST_F(DeploymentSettings, ThePrivacyPanelsServerAndCompanyComeFromTheFileAndTheEnvironment) {
+    KxDeploymentSettings::load(folder);
+    EXPECT_EQ(KxDeploymentSettings::privacyImageBaseUrl(), "http://127.0.0.1:8780/") << "the local collector";
+    EXPECT_EQ(KxDeploymentSettings::companySubject(), KxDeploymentSettings::DefaultCompanySubject);
+    EXPECT_EQ(KxDeploymentSettings::companyContact(), KxDeploymentSettings::DefaultCompanyContact);
+
+    writeFile(R"({"privacy_image_url": "https://cdn.example.com/kx", "company_subject": "海风互动",
+                  "company_contact": "help@haifeng.example"})");
+    ::setenv("ALTRIX_COMPANY_CONTACT", "privacy@haifeng.example", 1);
+    KxDeploymentSettings::load(folder);
+    EXPECT_EQ(KxDeploymentSettings::privacyImageBaseUrl(), "https://cdn.example.com/kx/");
+    EXPECT_EQ(KxDeploymentSettings::companySubject(), "海风互动");
+    EXPECT_EQ(KxDeploymentSettings::companyContact(), "privacy@haifeng.example") << "the environment wins";
+
+    ::setenv("ALTRIX_PRIVACY_IMAGE_URL", "http://user:pa55@cdn.example.com/", 1);
+    KxDeploymentSettings::load(folder);
+    EXPECT_EQ(KxDeploymentSettings::privacyImageBaseUrl(), "https://cdn.example.com/kx/");
+    EXPECT_TRUE(logs.contains("ALTRIX_PRIVACY_IMAGE_URL 的隐私协议图片服务器地址含有用户信息"))
+        << logs.text();
+    EXPECT_FALSE(logs.contains("pa55"));
 }
 
 struct BrokenFile {

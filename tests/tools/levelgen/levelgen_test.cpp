@@ -166,7 +166,8 @@ TEST(LevelRamp, LengthsWidthsAndModulesFollowTheDifficulty) {
 }
 
 // The pieces in a real physics world: under every point of the guide path, except over the hole
-// of a gap, there is solid floor within a short drop, and the guide ends on the next gate floor.
+// of a gap or a crossing, there is solid floor within a short drop, and the guide ends on the next
+// gate floor.
 class LevelFloors : public ::testing::TestWithParam<int> {};
 
 TEST_P(LevelFloors, GuidePathRunsOverSolidFloorOntoTheNextGate) {
@@ -202,7 +203,8 @@ TEST_P(LevelFloors, GuidePathRunsOverSolidFloorOntoTheNextGate) {
         }
     }
     int gaps = 0;
-    for (const Json& k : piece["meta"]["modules"]) gaps += k == "gap";
+    // Gaps are jumped; crossings are crossed on a course prop.
+    for (const Json& k : piece["meta"]["modules"]) gaps += k == "gap" || k == "crossing";
     EXPECT_LE(holes, gaps) << "floor missing under the guide";
 
     // No hole along the guide is longer than the widest gap the definitions allow: a jump the

@@ -1,0 +1,30 @@
+#pragma once
+// Downloading one page image of the privacy agreement: the reply is capped in size and time, its
+// header is checked before any pixel is decoded, and decoding runs on a worker thread, so neither
+// a slow server nor a large or hostile reply can hold a frame or exhaust memory.
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "engine/anim/routine.h"
+#include "engine/net/http_client.h"
+#include "engine/ui/image_asset.h"
+
+struct KxPrivacyImage {
+    std::shared_ptr<const engine::ImageAsset> texture;  // null when the download failed
+    std::string error;                                  // why it failed
+};
+
+class KxPrivacyImages {
+public:
+    static constexpr std::size_t MaxBytes = 4 * 1024 * 1024;
+    static constexpr int MaxSide = 4096;
+    // The run's limits on one download; tests shorten them.
+    static engine::HttpTimeouts timeouts;
+
+    // Downloads and decodes the image at url into `result` (which must outlive the routine).
+    static engine::Routine Download(std::string url, KxPrivacyImage& result);
+
+    static void reset();
+};
