@@ -59,3 +59,28 @@ TEST_F(SkyCourse, TheStartPoseShowsTheCourseUnderEachSkyBox) {
         for (size_t j = i + 1; j < skies.size(); ++j)
             EXPECT_GT(glm::distance(skies[i], skies[j]), 25) << boxes[i] << " and " << boxes[j] << " differ";
 }
+
+// In play the camera looks down at the ball, so only the lower sky shows above the course: each
+// sky box still shows its own top colour there, not a band of its pale horizon.
+TEST_F(SkyCourse, ThePlayViewShowsEachSkysTopColour) {
+    Game_Scene& sky = build(1);
+    const Game_SkyBox& catalogue = LoadMgr::Instance().game_SkyBox;
+    std::vector<std::string> boxes = catalogue.SkyBox_Skin;
+    boxes.insert(boxes.end(), catalogue.SkyBox_Skin_Water.begin(), catalogue.SkyBox_Skin_Water.end());
+    engine::render::Camera& lens = *sky._camera->getComponent<engine::render::Camera>();
+    const engine::Vec3 toBall = sky._playerBall->position() - sky._camera->position();
+    sky._camera->setRotation(engine::lookRotation(engine::normalized(toBall)));
+    for (const std::string& box : boxes) {
+        SCOPED_TRACE(box);
+        ShowSkyBox(lens, sky.node(), box);
+        const engine::Sky& gradient = lens.skyBox()->gradientSettings();
+        engine::ScreenshotRequest request;
+        request.frame = scene->time().frameCount + 2;
+        const engine::ScreenshotResult shot = engine::renderHeadlessScreenshot(*scene, request);
+        if (shot.status == engine::ScreenshotResult::Status::NoGraphics) GTEST_SKIP() << shot.error;
+        ASSERT_EQ(shot.status, engine::ScreenshotResult::Status::Taken) << shot.error;
+        const engine::Vec3 top = meanColour(shot.image, 0, 0, shot.image.width, shot.image.height / 10);
+        EXPECT_LT(glm::distance(top, gradient.top * 255.0f), glm::distance(top, gradient.horizon * 255.0f))
+            << "the top of the screen shows " << top.x << ", " << top.y << ", " << top.z;
+    }
+}
