@@ -294,7 +294,7 @@ private:
                 }
             } else {
                 tile["position"] = vec(centre - f.up * sink);
-                addComponent(tile, cubeRenderer(Vec3{section_.width, kTileDepth, length}, colour));
+                floorTile(tile, length, i);
             }
             if (hasRails(section_.kind))
                 for (const float side : {-1.0f, 1.0f}) {
@@ -306,6 +306,40 @@ private:
                     addChild(tile, rail);
                 }
             addChild(course_, std::move(tile));
+        }
+    }
+
+    // One flat floor tile in the theme's pattern: whole stripes across the lane, a checker of
+    // two halves, or lanes (side bands and a middle band of another tile colour) that swap.
+    void floorTile(Json& tile, float length, std::size_t i) const {
+        const std::string& second = palette_.tileSecond;
+        const bool odd = i % 2 != 0;
+        const float w = section_.width;
+        if (palette_.pattern == "stripes") {
+            addComponent(tile, cubeRenderer(Vec3{w, kTileDepth, length}, odd ? second : tileColour()));
+            return;
+        }
+        struct Band {
+            float centre, width;
+            std::string colour;
+        };
+        std::vector<Band> bands;
+        if (palette_.pattern == "checker") {
+            bands = {{-w * 0.25f, w * 0.5f, odd ? second : tileColour()},
+                     {w * 0.25f, w * 0.5f, odd ? tileColour() : second}};
+        } else {
+            const std::string& middle =
+                palette_.tiles[static_cast<std::size_t>(index_ + plan_.number + 1) % palette_.tiles.size()];
+            const float side = w * 0.3f;
+            bands = {{-(w - side) * 0.5f, side, odd ? second : tileColour()},
+                     {0, w - 2 * side, odd ? middle : second},
+                     {(w - side) * 0.5f, side, odd ? second : tileColour()}};
+        }
+        int n = 0;
+        for (const Band& band : bands) {
+            Json part = node("Band" + std::to_string(n++), Vec3{band.centre, 0, 0});
+            addComponent(part, cubeRenderer(Vec3{band.width, kTileDepth, length}, band.colour));
+            addChild(tile, std::move(part));
         }
     }
 
