@@ -17,6 +17,7 @@
 #include "game/core/LoadMgr.h"
 #include "game/core/LoadingUIPanel.h"
 #include "game/core/PlayerPrefsMgr.h"
+#include "game/play/BreakJolt.h"
 #include "game/play/CourseLinks.h"
 #include "game/play/CoursePreview.h"
 #include "game/play/Game_Scene.h"
@@ -52,6 +53,7 @@ void Game_Scene::ballDie(const std::string&, const engine::Value& udata) {
         if (Node* intact = _followBall->child(0)) intact->setActive(false);
         if (Node* shards = _followBall->child(1)) shards->setActive(true);
     }
+    if (_camera) BreakJolt(*_camera);
     Node& rig = *CameraRoot;
     engine::tween::localMove(rig, rig.localPosition() - rig.forward(), 2)
         .onComplete([self = engine::Ref<Game_Scene>(this)] {

@@ -14,6 +14,7 @@
 #include "game/core/LoadMgr.h"
 #include "game/core/LoadingUIPanel.h"
 #include "game/core/PlayerPrefsMgr.h"
+#include "game/play/BreakJolt.h"
 #include "game/play/CourseLinks.h"
 #include "game/play/CoursePreview.h"
 #include "game/play/Game_Scene_Water.h"
@@ -51,6 +52,7 @@ void Game_Scene_Water::ballDie(const std::string&, const engine::Value& udata) {
         if (Node* intact = _followBall->child(0)) intact->setActive(false);
         if (Node* shards = _followBall->child(1)) shards->setActive(true);
     }
+    if (_camera) BreakJolt(*_camera);
     if (!CameraRoot) return lifeStep();
     Node& rig = *CameraRoot;
     engine::tween::localMove(rig, rig.localPosition() - rig.forward(), 2)

@@ -84,3 +84,38 @@ TEST_F(SkyCourse, ThePlayViewShowsEachSkysTopColour) {
             << "the top of the screen shows " << top.x << ", " << top.y << ", " << top.z;
     }
 }
+
+// A break flashes white over the ball, then its shards scatter in the skin's colours; both moments
+// are written for review to <build>/screenshots/break_flash.png and break_shards.png.
+TEST_F(SkyCourse, ABreakFlashesAndScattersTheSkinsShards) {
+    Game_Scene& sky = build(1);
+    startLevel();
+    seconds(0.6f);
+    engine::Node& hazard = scene->createNode("Saw");
+    hazard.setTag("broken");
+    hazard.addComponent<engine::BoxCollider>().setSize({2, 0.4f, 2});
+    const engine::Vec3 at = ballNode().position();
+    hazard.setPosition(at - engine::Vec3(0, 0.6f, 0));
+    ballNode().setPosition(at + engine::Vec3(0, 0.3f, 0));
+    for (int i = 0; i < 30 && Common::isGame; ++i) frame();
+    ASSERT_FALSE(Common::isGame);
+
+    const auto folder = std::filesystem::path(ALTRIX_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(folder);
+    std::vector<engine::Image> shots;
+    for (const auto& [name, frames] : {std::pair{"break_flash", 1}, std::pair{"break_shards", 18}}) {
+        engine::ScreenshotRequest request;
+        request.path = (folder / (std::string(name) + ".png")).string();
+        request.frame = scene->time().frameCount + frames;
+        engine::ScreenshotResult shot = engine::renderHeadlessScreenshot(*scene, request);
+        if (shot.status == engine::ScreenshotResult::Status::NoGraphics) GTEST_SKIP() << shot.error;
+        ASSERT_EQ(shot.status, engine::ScreenshotResult::Status::Taken) << shot.error;
+        shots.push_back(std::move(shot.image));
+    }
+    const auto middle = [](const engine::Image& image) {
+        const engine::Vec3 c =
+            meanColour(image, image.width / 3, image.height / 3, image.width * 2 / 3, image.height * 2 / 3);
+        return (c.x + c.y + c.z) / 3.0f;
+    };
+    EXPECT_GT(middle(shots[0]), middle(shots[1]) + 8) << "the flash lights up the middle of the view";
+}
