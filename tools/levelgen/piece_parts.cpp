@@ -15,6 +15,8 @@ const Section& sectionOf(const PiecePlan& plan, const PathSample& s) {
     return plan.sections[static_cast<std::size_t>(s.section)];
 }
 
+constexpr float kGateFloorLift = 0.012f;
+
 // A part of the gate arch: a deep blue core that stands out against a pale sky, wrapped in a
 // bright strip of the glow colour and a soft see-through shell, so that the gate reads as light
 // from the far end of a piece.
@@ -62,6 +64,9 @@ Json buildGate(const Palette& palette) {
     Json floor =
         solidBox("GateFloor", "Collision_path", Vec3{0, -0.25f, 0}, Vec3{0}, Vec3{6, 0.5f, 4}, "#FFFFFF");
     floor["components"][0]["emission"] = palette.gateGlow + "70";
+    // The course's first and last tiles lie in the floor's plane: drawn a hair taller, the floor
+    // shows over them instead of fighting them for the same depth.
+    floor["components"][0]["size"] = vec(Vec3{6, 0.5f + 2 * kGateFloorLift, 4});
     // Glowing edges mark the finish floor at the gate's front and back.
     for (const float z : {-1.9f, 1.9f}) {
         Json edge = node(z < 0 ? "EdgeBack" : "EdgeFront", Vec3{0, 0.26f, z});

@@ -88,7 +88,7 @@ TEST_F(SkyCourse, ThePlayViewShowsEachSkysTopColour) {
 // A break flashes white over the ball, then its shards scatter in the skin's colours; both moments
 // are written for review to <build>/screenshots/break_flash.png and break_shards.png.
 TEST_F(SkyCourse, ABreakFlashesAndScattersTheSkinsShards) {
-    Game_Scene& sky = build(1);
+    build(1);
     startLevel();
     seconds(0.6f);
     engine::Node& hazard = scene->createNode("Saw");
