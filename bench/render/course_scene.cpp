@@ -129,9 +129,9 @@ CourseScene buildCourse(Renderer& renderer, int partCount, int quadCount) {
     return scene;
 }
 
-Camera courseCamera(float t, float farPlane) {
+CameraView courseCamera(float t, float farPlane) {
     const float z = 6.0f + t * 4.0f;
-    Camera camera;
+    CameraView camera;
     camera.position = pathAt(z) + Vec3{0, 5.5f, -9};
     camera.rotation = lookRotation(pathAt(z + 10) + Vec3{0, 0.5f, 0} - camera.position);
     camera.fieldOfView = 60;

@@ -17,14 +17,14 @@ struct CourseScene {
     std::vector<engine::UiQuad> hud;
     std::vector<engine::Particle> sparkles;
     engine::Sky sky;
-    engine::Fog fog;
-    engine::DirectionalLight sun;
+    engine::FogSettings fog;
+    engine::SunLight sun;
 };
 
 // Builds `partCount` parts (cubes, cylinders, spheres) and `quadCount` UI quads.
 CourseScene buildCourse(engine::Renderer& renderer, int partCount, int quadCount);
 // Camera following the course at time t (seconds), seeing `farPlane` metres far.
-engine::Camera courseCamera(float t, float farPlane);
+engine::CameraView courseCamera(float t, float farPlane);
 void submitCourse(engine::Renderer& renderer, const CourseScene& scene, float t, float farPlane);
 
 }  // namespace bench

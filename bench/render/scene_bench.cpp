@@ -18,14 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animation_system.h"
+#include "engine/anim/particle_system.h"
 #include "engine/input/input.h"
 #include "engine/render/gl_context.h"
-#include "engine/render/lighting.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/particle_system.h"
-#include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
-#include "engine/render/scene_camera.h"
+#include "engine/render/scene/camera.h"
+#include "engine/render/scene/lights.h"
+#include "engine/render/scene/mesh_renderer.h"
+#include "engine/render/scene/render_system.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
@@ -99,7 +100,7 @@ void buildCourse(Scene& scene) {
     }
     Node& sparkles = scene.createNode("Sparkles");
     sparkles.setLocalPosition({0, 0.5f, 10});
-    auto& p = sparkles.addComponent<render::ParticleSystem>();
+    auto& p = sparkles.addComponent<ParticleSystem>();
     p.settings.rate = 60;
     p.settings.lifetime = {1.0f, 1.5f};
     p.settings.startColour = hex("#FFF3B0");
@@ -182,6 +183,7 @@ struct Bench {
         if (!renderer) return false;
         scene.addService<Input>().setScreenSize({540, 960});
         scene.addService<ui::UiSystem>(scene);
+        scene.addService<AnimationSystem>();
         system = &scene.addService<render::RenderSystem>(scene);
         system->setTarget(renderer.get(), {540, 960});
         camera = &scene.createNode("Main Camera");

@@ -7,6 +7,7 @@ namespace engine {
 void addAnimationServices(Scene& scene) {
     scene.addService<Routines>();
     scene.addService<Tweens>();
+    scene.addService<AnimationSystem>();
 }
 
 }  // namespace engine

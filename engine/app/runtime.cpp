@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/anim/animation.h"
+#include "engine/anim/register.h"
 #include "engine/app/bug_reports.h"
 #include "engine/app/headless.h"
 #include "engine/app/run_recorder.h"
@@ -24,8 +25,8 @@
 #include "engine/net/http_service.h"
 #include "engine/physics/physics_registry.h"
 #include "engine/physics/physics_world.h"
-#include "engine/render/register.h"
-#include "engine/render/render_system.h"
+#include "engine/render/scene/register.h"
+#include "engine/render/scene/render_system.h"
 #include "engine/scene/registry.h"
 #include "engine/storage/stored_settings.h"
 #include "engine/ui/register.h"
@@ -85,6 +86,7 @@ void registerEngineComponents() {
     registerPhysicsComponents(registry);
     ui::registerUiComponents(registry);
     registerAudioComponents(registry);
+    registerAnimationComponents(registry);
     registerRenderComponents(registry);
 }
 

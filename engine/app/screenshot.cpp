@@ -5,8 +5,8 @@
 #include "engine/app/windowed.h"
 #include "engine/base/log.h"
 #include "engine/render/gl_context.h"
-#include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
+#include "engine/render/scene/render_system.h"
 
 namespace engine {
 namespace {

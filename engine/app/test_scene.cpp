@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/animator.h"
-#include "engine/render/lighting.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/particle_system.h"
-#include "engine/render/scene_camera.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/particle_system.h"
+#include "engine/render/scene/camera.h"
+#include "engine/render/scene/lights.h"
+#include "engine/render/scene/mesh_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scene.h"
@@ -151,18 +151,18 @@ void buildWorld(Scene& scene) {
 
     Node& toy = part(scene, "Toy", "capsule", {-3.2f, 1.0f, 6.5f}, hex("#FFC145"));
     toy.setLocalScale(Vec3(0.8f));
-    auto& animator = toy.addComponent<render::Animator>();
-    render::AnimationClip spin;
+    auto& animator = toy.addComponent<Animator>();
+    AnimationClip spin;
     spin.name = "Spin";
     spin.duration = 4;
     spin.loop = true;
     spin.tracks.push_back(
-        {"", render::AnimatedProperty::Rotation, {{0, {0, 0, 20}}, {2, {0, 180, 20}}, {4, {0, 360, 20}}}});
+        {"", AnimatedProperty::Rotation, {{0, {0, 0, 20}}, {2, {0, 180, 20}}, {4, {0, 360, 20}}}});
     animator.addState(std::move(spin));
 
     Node& sparkles = scene.createNode("Sparkles");
     sparkles.setLocalPosition({0, 0.3f, 9.0f});
-    auto& emitter = sparkles.addComponent<render::ParticleSystem>();
+    auto& emitter = sparkles.addComponent<ParticleSystem>();
     emitter.settings.rate = 40;
     emitter.settings.lifetime = {1.0f, 1.6f};
     emitter.settings.speed = {1.5f, 2.5f};

@@ -11,8 +11,8 @@
 #include "engine/base/trace.h"
 #include "engine/input/input.h"
 #include "engine/render/gl_context.h"
-#include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
+#include "engine/render/scene/render_system.h"
 
 namespace engine {
 

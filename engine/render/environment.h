@@ -6,7 +6,7 @@
 
 namespace engine {
 
-struct DirectionalLight {
+struct SunLight {
     Vec3 direction = glm::normalize(Vec3{0.4f, -1.0f, 0.6f});  // the way the light travels
     Vec3 colour{1.0f, 0.97f, 0.92f};
     float intensity = 1.0f;
@@ -24,7 +24,7 @@ struct AmbientLight {
     float rim = 0.25f;
 };
 
-struct Fog {
+struct FogSettings {
     bool enabled = false;
     Vec3 colour{0.87f, 0.95f, 1.0f};
     float start = 30.0f;  // metres from the camera

@@ -2,7 +2,7 @@
 // What every pass of a frame reads: the resources behind handles and the frame's view settings.
 #include <optional>
 
-#include "engine/render/camera.h"
+#include "engine/render/camera_view.h"
 #include "engine/render/environment.h"
 #include "engine/render/gpu_resources.h"
 #include "engine/render/handles.h"
@@ -26,13 +26,13 @@ struct RenderResources {
 struct FrameView {
     int width = 1;
     int height = 1;
-    Camera camera;
+    CameraView camera;
     Mat4 view{1.0f};
     Mat4 projection{1.0f};
     Mat4 viewProjection{1.0f};
-    DirectionalLight light;
+    SunLight light;
     AmbientLight ambient;
-    Fog fog;
+    FogSettings fog;
     Sky sky;
     std::optional<ShadowView> shadow;  // none when the frame draws no shadows
 

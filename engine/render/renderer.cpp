@@ -119,16 +119,16 @@ void Renderer::beginFrame(int viewportWidth, int viewportHeight) {
     impl_->stats = {};
 }
 
-void Renderer::setCamera(const Camera& camera) {
+void Renderer::setCamera(const CameraView& camera) {
     impl_->frame.camera = camera;
 }
-void Renderer::setLight(const DirectionalLight& light) {
+void Renderer::setLight(const SunLight& light) {
     impl_->frame.light = light;
 }
 void Renderer::setAmbient(const AmbientLight& ambient) {
     impl_->frame.ambient = ambient;
 }
-void Renderer::setFog(const Fog& fog) {
+void Renderer::setFog(const FogSettings& fog) {
     impl_->frame.fog = fog;
 }
 void Renderer::setSky(const Sky& sky) {

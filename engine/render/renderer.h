@@ -11,7 +11,7 @@
 #include <span>
 #include <string>
 
-#include "engine/render/camera.h"
+#include "engine/render/camera_view.h"
 #include "engine/render/environment.h"
 #include "engine/render/handles.h"
 #include "engine/render/image.h"
@@ -53,10 +53,10 @@ public:
     std::optional<glm::ivec2> textureSize(TextureHandle texture);
 
     void beginFrame(int viewportWidth, int viewportHeight);
-    void setCamera(const Camera& camera);
-    void setLight(const DirectionalLight& light);
+    void setCamera(const CameraView& camera);
+    void setLight(const SunLight& light);
     void setAmbient(const AmbientLight& ambient);
-    void setFog(const Fog& fog);
+    void setFog(const FogSettings& fog);
     void setSky(const Sky& sky);
     void setUiCanvas(const UiCanvas& canvas);
 

@@ -16,7 +16,7 @@ constexpr float kCasterReach = 60.0f;
 
 }  // namespace
 
-ShadowView fitShadowView(const Camera& camera, float aspect, const DirectionalLight& light, int mapSize) {
+ShadowView fitShadowView(const CameraView& camera, float aspect, const SunLight& light, int mapSize) {
     const float tanY = std::tan(camera.fieldOfView * kDeg2Rad * 0.5f);
     const float tanX = tanY * (camera.aspect > 0 ? camera.aspect : aspect);
     const float k2 = tanX * tanX + tanY * tanY;

@@ -1,7 +1,7 @@
 #pragma once
 // The sun's shadow map: a depth texture rendered from the light over the part of the view that
 // receives shadows.
-#include "engine/render/camera.h"
+#include "engine/render/camera_view.h"
 #include "engine/render/environment.h"
 #include "engine/render/gl_objects.h"
 
@@ -16,7 +16,7 @@ struct ShadowView {
 // Fits the light's box round the sphere that holds the view from the near plane out to the
 // shadow distance. The sphere's size does not change as the camera turns and its centre snaps
 // to whole texels, so shadow edges hold still while the camera moves.
-ShadowView fitShadowView(const Camera& camera, float aspect, const DirectionalLight& light, int mapSize);
+ShadowView fitShadowView(const CameraView& camera, float aspect, const SunLight& light, int mapSize);
 
 namespace gl {
 

@@ -12,7 +12,8 @@ public:
     virtual void physicsStep(Scene&) {}
     // Input sampling and UI pointer handling, before the per-frame hooks.
     virtual void input(Scene&) {}
-    // After the per-frame hooks and before the late per-frame hooks: routines, frame tweens.
+    // After the per-frame hooks and before the late per-frame hooks: routines, frame tweens,
+    // animators and particles.
     virtual void afterUpdate(Scene&) {}
     virtual void render(Scene&) {}
     // After deferred destruction at the end of the frame.

@@ -16,6 +16,7 @@
 #include "sdk/analytics/KxGameAnalytics.h"
 #include "sdk/core/KxDeploymentSettings.h"
 #include "sdk/core/KxSdk.h"
+#include "tools/native-sdk-standin/class_path.h"
 
 namespace game {
 
@@ -30,7 +31,7 @@ bool bootGame(engine::Runtime& runtime, const std::filesystem::path& assetRoot,
         engine::log::error("unknown platform \"" + options.platform + "\"");
         return false;
     }
-    KxSdk::install(scene, {*platform, options.config});
+    KxSdk::install(scene, {*platform, options.config, tools::nativeSdkStandInClassPath()});
     // A recording keeps the analytics address in force; a replay uses it again.
     std::optional<std::string> recordedUrl;
     if (const auto* recorded = runtime.replayedSection("deployment");

@@ -2,13 +2,13 @@
 
 #include <charconv>
 
+#include "engine/anim/particle_system.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/base/trace.h"
 #include "engine/input/input.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/render/particle_system.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/template.h"
@@ -152,7 +152,7 @@ void Game_Scene::updatePos() {
         GameWin_Effect->setPositionAndRotation(start.position(), start.rotation());
         GameWin_Effect->setActive(true);
         if (Node* burst = GameWin_Effect->child(0))
-            if (auto* particles = burst->getComponent<engine::render::ParticleSystem>()) particles->play();
+            if (auto* particles = burst->getComponent<engine::ParticleSystem>()) particles->play();
         engine::trace::record("effect",
                               {{"name", "gate"}, {"node", start.name()}, {"piece", _curLevel->name()}});
     }

@@ -5,7 +5,7 @@
 #include "engine/anim/routines.h"
 #include "engine/anim/tween_targets.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/render/scene_camera.h"
+#include "engine/render/scene/camera.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scene.h"
 #include "game/core/Analytics.h"

@@ -1,11 +1,11 @@
 // The water controller's run sequences: death by water with the splash, the shark and the
 // sinking ball, the "broken" death, the life step, the win flight to the finish viewpoint,
 // restart, and the skin and sky-box previews of the main screen.
+#include "engine/anim/particle_system.h"
 #include "engine/anim/routines.h"
 #include "engine/anim/tween_targets.h"
 #include "engine/base/log.h"
-#include "engine/render/particle_system.h"
-#include "engine/render/scene_camera.h"
+#include "engine/render/scene/camera.h"
 #include "engine/scene/scene.h"
 #include "game/core/AudionSoundMgr.h"
 #include "game/core/Common.h"
@@ -74,7 +74,7 @@ void Game_Scene_Water::sinkInWater() {
     if (Water_Effect) {
         Water_Effect->setPosition(p);
         Water_Effect->setActive(true);
-        if (auto* splash = Water_Effect->getComponent<engine::render::ParticleSystem>()) splash->play();
+        if (auto* splash = Water_Effect->getComponent<engine::ParticleSystem>()) splash->play();
     }
     if (shark && actor) {
         const engine::Ref<SharkLink> swimmer(actor);

@@ -5,7 +5,7 @@
 
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/render/scene_camera.h"
+#include "engine/render/scene/camera.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "game/core/Common.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/particle_system.h"
 #include "engine/anim/tween_targets.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/render/particle_system.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "game/core/AudionSoundMgr.h"

@@ -1,7 +1,7 @@
 #include "game/play/SkyBoxMood.h"
 
-#include "engine/render/lighting.h"
-#include "engine/render/scene_camera.h"
+#include "engine/render/scene/camera.h"
+#include "engine/render/scene/lights.h"
 #include "engine/scene/node.h"
 
 namespace game {

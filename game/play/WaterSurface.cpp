@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/render_system.h"
-#include "engine/render/scene_camera.h"
+#include "engine/render/scene/camera.h"
+#include "engine/render/scene/mesh_renderer.h"
+#include "engine/render/scene/render_system.h"
 #include "engine/scene/json_asset.h"
 #include "engine/scene/node.h"
 #include "engine/scene/registry.h"

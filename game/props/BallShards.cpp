@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/base/trace.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/render/scene/mesh_renderer.h"
 #include "engine/scene/frame_time.h"
 #include "engine/scene/node.h"
 

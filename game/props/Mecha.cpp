@@ -1,10 +1,10 @@
 #include "game/props/Mecha.h"
 
+#include "engine/anim/animator.h"
+#include "engine/anim/particle_system.h"
 #include "engine/anim/tween_targets.h"
 #include "engine/base/random.h"
 #include "engine/base/trace.h"
-#include "engine/render/animator.h"
-#include "engine/render/particle_system.h"
 #include "engine/scene/node.h"
 #include "game/core/EventMgr.h"
 #include "game/core/EventName.h"
@@ -55,7 +55,7 @@ void Mecha::onTriggerExit(const engine::Contact& contact) {
 
 void AnimEvent::onCreate() {
     hideAttackParts();
-    animator = engine::Ref<engine::render::Animator>(node().getComponent<engine::render::Animator>());
+    animator = engine::Ref<engine::Animator>(node().getComponent<engine::Animator>());
     if (animator) attackCallback_ = animator->on("Attack", [this] { Attack(); });
     EventMgr::Instance().AddListener(EventName::MoveAttack_Dao,
                                      event_handler(this, &AnimEvent::MoveAttack_Dao));
@@ -156,7 +156,7 @@ void AnimEvent::MoveAttack_JiGuan(const std::string&, const engine::Value& udata
 
 void AnimEvent::Attack() {
     for (const engine::NodeRef& effect : {dao1, dao2})
-        if (auto* particles = effect ? effect->getComponent<engine::render::ParticleSystem>() : nullptr)
+        if (auto* particles = effect ? effect->getComponent<engine::ParticleSystem>() : nullptr)
             particles->play();
     if (animator) animator->setBool("IsAttack", false);
 }

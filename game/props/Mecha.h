@@ -14,7 +14,7 @@
 #include "engine/scene/value.h"
 #include "game/play/CourseLinks.h"
 
-namespace engine::render {
+namespace engine {
 class Animator;
 }
 
@@ -38,7 +38,7 @@ public:
     engine::Tween hulan2;        // the current roaming turn, and an attack's wind-up turn
     engine::NodeRef JiGuan;      // the gun's beam, shown during the gun attack
     engine::NodeRef Dao;         // the blade, shown during the blade attack
-    engine::Ref<engine::render::Animator> animator;
+    engine::Ref<engine::Animator> animator;
     engine::RoutineHandle moveRoutine;
     bool IsOver = false;     // ready to attack
     bool IsPlayAud = false;  // the ball is inside the mecha's own trigger, so its attacks are heard

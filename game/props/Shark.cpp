@@ -1,8 +1,8 @@
 #include "game/props/Shark.h"
 
+#include "engine/anim/animator.h"
 #include "engine/anim/tween_targets.h"
 #include "engine/base/random.h"
-#include "engine/render/animator.h"
 #include "engine/scene/frame_time.h"
 #include "engine/scene/node.h"
 
@@ -10,8 +10,7 @@ namespace game {
 
 void Shark::onCreate() {
     engine::Node* model = node().child(0);
-    mAnim = engine::Ref<engine::render::Animator>(model ? model->getComponent<engine::render::Animator>()
-                                                        : nullptr);
+    mAnim = engine::Ref<engine::Animator>(model ? model->getComponent<engine::Animator>() : nullptr);
     pickTarget();
     node().lookAt(node().parent() ? node().parent()->transformPoint(endPos) : endPos);
     IsBool = true;

@@ -8,7 +8,7 @@
 #include "engine/scene/handles.h"
 #include "game/play/CourseLinks.h"
 
-namespace engine::render {
+namespace engine {
 class Animator;
 }
 
@@ -21,7 +21,7 @@ public:
     float scope = 100;       // half-width of the patrol square
     float time = 0;          // seconds from the last surfacing to the next
     float _time = 0;         // seconds since the last surfacing
-    engine::Ref<engine::render::Animator> mAnim;
+    engine::Ref<engine::Animator> mAnim;
 
     void onCreate() override;
     void onUpdate() override;

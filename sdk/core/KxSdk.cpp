@@ -17,7 +17,6 @@
 #include "sdk/core/KxWidgets.h"
 #include "sdk/core/PlatUtils.h"
 #include "sdk/core/PrivacyPanel.h"
-#include "tools/native-sdk-standin/class_path.h"
 
 namespace {
 
@@ -32,10 +31,11 @@ public:
     }
 };
 
-engine::JvmOptions standInVmOptions(const std::string& configFile) {
-    engine::JvmOptions options{tools::nativeSdkStandInClassPath(), {}};
-    if (!configFile.empty()) {
-        options.extraOptions.push_back("-Daltrix.config=" + std::filesystem::absolute(configFile).string());
+engine::JvmOptions standInVmOptions(const KxSdkSettings& settings) {
+    engine::JvmOptions options{settings.nativeClassPath, {}};
+    if (!settings.configFile.empty()) {
+        options.extraOptions.push_back("-Daltrix.config=" +
+                                       std::filesystem::absolute(settings.configFile).string());
     }
     return options;
 }
@@ -55,7 +55,7 @@ bool KxSdk::install(engine::Scene& scene, const KxSdkSettings& settings) {
     }
     // On a phone the app's own VM was bound before the game booted; only the desktop starts one.
     if (AndroidJavaClassHelper::envSource()) return true;
-    engine::JvmHost* host = engine::JvmHost::start(standInVmOptions(settings.configFile));
+    engine::JvmHost* host = engine::JvmHost::start(standInVmOptions(settings));
     if (host == nullptr) {
         engine::log::error("KxSdk: the Java VM of the native SDK could not be started");
         return false;

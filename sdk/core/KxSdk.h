@@ -3,7 +3,7 @@
 // VM of the native SDK and the delivery of its messages.
 //
 // The runtime calls, once, before the first frame:
-//     KxSdk::install(scene, {platform, options.config});
+//     KxSdk::install(scene, {platform, options.config, nativeClassPath});
 //     KxSdk::addFacadeNodes(scene);    // the start scene's "KxUtilsPar/KxUtils", unless authored
 // and the loading screen then calls KxUtils::LaunchAdCompent().
 #include <string>
@@ -13,11 +13,19 @@
 #include "engine/scene/scene.h"
 
 struct KxSdkSettings {
-    engine::Platform platform = engine::Platform::Desktop;
+    KxSdkSettings(engine::Platform platform_, std::string configFile_ = {}, std::string nativeClassPath_ = {})
+        : platform(platform_),
+          configFile(std::move(configFile_)),
+          nativeClassPath(std::move(nativeClassPath_)) {}
+
+    engine::Platform platform;
     // The run's --config file. On Android it is the configuration object that the native
     // "getLocalConfig" answers with; elsewhere it replaces the packaged document "KxConfig/configs"
     // (same layout: "other", "wechat", "oppo", "kwai", "test"). Empty: the defaults.
     std::string configFile;
+    // On Android, the class path of the desktop Java VM that hosts the stand-in of the native SDK
+    // class; the game's boot code knows where the build put it. Unused elsewhere.
+    std::string nativeClassPath;
 };
 
 class KxSdk {

@@ -8,9 +8,10 @@
 #include <string>
 
 #include "engine/anim/animation.h"
+#include "engine/anim/register.h"
 #include "engine/physics/physics_registry.h"
 #include "engine/physics/physics_world.h"
-#include "engine/render/register.h"
+#include "engine/render/scene/register.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/template.h"
 #include "game/props/Register.h"
@@ -46,6 +47,7 @@ levelgen::Json largestPiece() {
 struct CourseScene {
     CourseScene() {
         engine::registerPhysicsComponents(engine::ComponentRegistry::shared());
+        engine::registerAnimationComponents(engine::ComponentRegistry::shared());
         engine::registerRenderComponents(engine::ComponentRegistry::shared());
         game::registerPropComponents(engine::ComponentRegistry::shared());
         engine::addAnimationServices(scene);

@@ -9,9 +9,9 @@
 #include "engine/app/screenshot.h"
 #include "engine/app/test_scene.h"
 #include "engine/input/input.h"
-#include "engine/render/camera.h"
-#include "engine/render/render_system.h"
-#include "engine/render/scene_camera.h"
+#include "engine/render/camera_view.h"
+#include "engine/render/scene/camera.h"
+#include "engine/render/scene/render_system.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/rect.h"
@@ -49,7 +49,7 @@ protected:
 
     // Where a world point lands in the image (top row first).
     glm::ivec2 pixelOf(Vec3 world) {
-        const engine::Camera camera = scene.find("Main Camera")->getComponent<render::Camera>()->view();
+        const engine::CameraView camera = scene.find("Main Camera")->getComponent<render::Camera>()->view();
         const Vec4 clip = projectionMatrix(camera, static_cast<float>(kWidth) / kHeight) *
                           viewMatrix(camera) * Vec4(world, 1.0f);
         const Vec2 ndc = Vec2(clip) / clip.w;

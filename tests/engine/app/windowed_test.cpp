@@ -12,8 +12,8 @@
 #include "engine/base/log.h"
 #include "engine/input/input.h"
 #include "engine/render/image.h"
-#include "engine/render/render_system.h"
-#include "engine/render/scene_camera.h"
+#include "engine/render/scene/camera.h"
+#include "engine/render/scene/render_system.h"
 #include "engine/scene/scene.h"
 
 namespace engine {

@@ -27,7 +27,7 @@ protected:
     }
 
     // Where a world point lands in readPixels' image (top row first).
-    static glm::ivec2 pixelOf(const Camera& camera, Vec3 world) {
+    static glm::ivec2 pixelOf(const CameraView& camera, Vec3 world) {
         const float aspect = static_cast<float>(kWidth) / static_cast<float>(kHeight);
         const Vec4 clip = projectionMatrix(camera, aspect) * viewMatrix(camera) * Vec4(world, 1.0f);
         const Vec2 ndc = Vec2(clip) / clip.w;

@@ -31,7 +31,7 @@ TEST_F(OverlayRender, CubeMapSkyShowsTheFaceLookedAt) {
     };
     for (const View view : {View{{0, 0, 0}, 4}, View{{0, 90, 0}, 0}, View{{0, 270, 0}, 1},
                             View{{-90, 0, 0}, 2}, View{{90, 0, 0}, 3}, View{{0, 180, 0}, 5}}) {
-        Camera camera;
+        CameraView camera;
         camera.rotation = fromEuler(view.euler);
         renderer_->beginFrame(kWidth, kHeight);
         renderer_->setCamera(camera);
@@ -46,7 +46,7 @@ TEST_F(OverlayRender, StarsAppearOnlyInTheNightSkyThatAsksForThem) {
     Sky night{.top = {0.106f, 0.165f, 0.353f},
               .horizon = {0.353f, 0.298f, 0.62f},
               .bottom = {0.353f, 0.298f, 0.62f}};
-    Camera camera;
+    CameraView camera;
     camera.rotation = fromEuler({-60, 0, 0});
     const auto brightPixels = [&](float stars) {
         night.stars = stars;
@@ -65,7 +65,7 @@ TEST_F(OverlayRender, StarsAppearOnlyInTheNightSkyThatAsksForThem) {
 }
 
 TEST_F(OverlayRender, ParticlesGlowOrBlendWhereTheyAre) {
-    Camera camera;
+    CameraView camera;
     const Sky dark{.top = {0.1f, 0.1f, 0.1f}, .horizon = {0.1f, 0.1f, 0.1f}, .bottom = {0.1f, 0.1f, 0.1f}};
     const std::vector<Particle> glow{{.position = {-0.5f, 0, 3}, .size = 0.6f, .colour = {1, 1, 1, 1}}};
     const std::vector<Particle> red{{.position = {0.5f, 0, 3}, .size = 0.6f, .colour = {1, 0, 0, 1}}};
@@ -105,7 +105,7 @@ TEST_F(OverlayRender, UiQuadsClipToTheirRectangleAndBatchByTexture) {
 }
 
 TEST_F(OverlayRender, HundredsOfPartsCostAHandfulOfDrawCalls) {
-    Camera camera;
+    CameraView camera;
     camera.position = {0, 20, -40};
     camera.rotation = lookRotation(-camera.position);
     const MeshHandle meshes[3] = {renderer_->createMesh(makeCube()), renderer_->createMesh(makeCylinder()),
@@ -134,7 +134,7 @@ TEST_F(OverlayRender, HundredsOfPartsCostAHandfulOfDrawCalls) {
 
 // More parts of one mesh than a draw takes: each chunk must read its own materials.
 TEST_F(OverlayRender, MaterialsFollowTheirPartsAcrossDrawChunks) {
-    Camera camera;
+    CameraView camera;
     camera.position = {0, 0, -30};
     const MeshHandle cube = renderer_->createMesh(makeCube());
     renderer_->beginFrame(kWidth, kHeight);

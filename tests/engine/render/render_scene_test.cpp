@@ -22,11 +22,11 @@ Vec3 expectedSky(const Sky& sky, Vec3 direction) {
 using SceneRender = RenderFixture;
 
 TEST_F(SceneRender, LitSphereGradientSkyAndTexturedUiQuad) {
-    Camera camera;
+    CameraView camera;
     camera.position = {0, 0, -3};
     Sky sky;
     sky.bottom = {0.957f, 0.851f, 0.627f};  // #F4D9A0, unlike the horizon
-    DirectionalLight sun;
+    SunLight sun;
     sun.direction = glm::normalize(Vec3{0.3f, -0.6f, 1.0f});
     Image checker = Image::filled(2, 2, {255, 0, 0, 255});
     checker.set(1, 0, {0, 0, 255, 255});
@@ -78,10 +78,10 @@ TEST_F(SceneRender, LitSphereGradientSkyAndTexturedUiQuad) {
 }
 
 TEST_F(SceneRender, ShadowFallsUnderACubeAboveTheFloor) {
-    Camera camera;
+    CameraView camera;
     camera.position = {0, 5, -7};
     camera.rotation = lookRotation(-camera.position);
-    DirectionalLight sun;
+    SunLight sun;
     sun.direction = glm::normalize(Vec3{0.05f, -1.0f, 0.05f});
     sun.shadowStrength = 0.8f;
     const MeshHandle floor = renderer_->createMesh(makePlane({12, 12}));
@@ -109,8 +109,8 @@ TEST_F(SceneRender, ShadowFallsUnderACubeAboveTheFloor) {
 }
 
 TEST_F(SceneRender, FogHidesFarPartsInItsColour) {
-    Camera camera;
-    const Fog fog{.enabled = true, .colour = {0.8f, 0.3f, 0.9f}, .start = 5, .end = 40};
+    CameraView camera;
+    const FogSettings fog{.enabled = true, .colour = {0.8f, 0.3f, 0.9f}, .start = 5, .end = 40};
     const MeshHandle cube = renderer_->createMesh(makeCube());
     renderer_->beginFrame(kWidth, kHeight);
     renderer_->setCamera(camera);
@@ -126,7 +126,7 @@ TEST_F(SceneRender, FogHidesFarPartsInItsColour) {
 }
 
 TEST_F(SceneRender, TransparentPartsBlendBackToFront) {
-    Camera camera;
+    CameraView camera;
     const MeshHandle plane = renderer_->createMesh(makePlane({4, 4}));
     // Planes face +Y; turned to face the camera (-Z).
     const Mat4 facing = glm::mat4_cast(lookRotation(vec3::up, vec3::back));
@@ -145,7 +145,7 @@ TEST_F(SceneRender, TransparentPartsBlendBackToFront) {
 }
 
 TEST_F(SceneRender, CheckerPatternAlignsWithTheFace) {
-    Camera camera;
+    CameraView camera;
     const MeshHandle cube = renderer_->createMesh(makeCube());
     const Material checker{.colour = {1, 1, 1, 1},
                            .pattern = PatternMode::Checker,

@@ -4,7 +4,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/trace.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/render/scene/mesh_renderer.h"
 #include "engine/ui/text.h"
 #include "game/core/EventName.h"
 #include "game/play/SkyPieces.h"

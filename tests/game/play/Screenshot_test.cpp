@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/screenshot.h"
-#include "engine/render/scene_camera.h"
+#include "engine/render/scene/camera.h"
 #include "game/core/EventName.h"
 #include "game/core/LoadMgr.h"
 #include "game/play/SkyBoxMood.h"

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "engine/render/scene_camera.h"
+#include "engine/render/scene/camera.h"
 #include "game/core/EventName.h"
 #include "tests/game/play/sky_course.h"
 

@@ -5,9 +5,8 @@
 
 #include <filesystem>
 
+#include "engine/anim/animator.h"
 #include "engine/app/screenshot.h"
-#include "engine/render/animator.h"
-#include "engine/render/render_system.h"
 #include "game/core/EventName.h"
 #include "game/props/AircraftCarrier.h"
 #include "game/props/Mecha.h"
@@ -23,7 +22,6 @@ class SetPieceShots : public SkyCourse {
 protected:
     void SetUp() override {
         SkyCourse::SetUp();
-        scene->addService<engine::render::RenderSystem>(*scene);  // it plays the mecha's clips
     }
     // The frame after next, seen from `eye` toward `target` through the game's own camera.
     engine::ScreenshotResult shoot(const std::string& moment, Vec3 eye, Vec3 target) {
@@ -80,7 +78,7 @@ TEST_F(SetPieceShots, TheMechaAttacksATrapAheadOfTheBall) {
 
     EventMgr::Instance().Emit(EventName::MoveAttack_Dao, engine::NodeRef(trap));
     // The blade raised over the mecha's head, the top of the attack clip's wind-up.
-    engine::render::Animator& clip = *mecha.animator;
+    engine::Animator& clip = *mecha.animator;
     for (int i = 0; i < 180 && !(clip.currentState() == "Attack" && clip.stateTime() >= 0.4f); ++i) frame();
     auto windUp = shoot("mecha_blade_windup", eye, floor + Vec3{0, 5, 0});
     EXPECT_TAKEN(windUp);

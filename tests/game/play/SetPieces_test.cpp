@@ -2,7 +2,6 @@
 // tag that breaks the ball, so a ball that waits on a trap is broken by either attack.
 #include <gtest/gtest.h>
 
-#include "engine/render/render_system.h"
 #include "game/core/EventName.h"
 #include "game/props/Mecha.h"
 #include "tests/game/play/sky_course.h"
@@ -18,7 +17,6 @@ TEST_F(SkyCourse, TheMechasBladeAndBeamBreakABallWaitingOnTheTrap) {
         SCOPED_TRACE(attack);
         TearDown();
         SetUp();
-        scene->addService<engine::render::RenderSystem>(*scene);  // it plays the attack clip
         build(1);
         startLevel();
         skytest::EventLog deaths;

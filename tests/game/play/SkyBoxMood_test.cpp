@@ -2,8 +2,8 @@
 // sky box it shows, at the start and at every sky-box choice.
 #include <gtest/gtest.h>
 
-#include "engine/render/lighting.h"
-#include "engine/render/scene_camera.h"
+#include "engine/render/scene/camera.h"
+#include "engine/render/scene/lights.h"
 #include "game/core/EventName.h"
 #include "game/core/LoadMgr.h"
 #include "tests/game/play/sky_course.h"

@@ -2,7 +2,7 @@
 // A ball floating without gravity in an empty world, with its camera rig and follow model, so that
 // the steering and camera numbers are seen without floor friction.
 #include "engine/physics/primitive_colliders.h"
-#include "engine/render/scene_camera.h"
+#include "engine/render/scene/camera.h"
 #include "game/core/AudionSoundMgr.h"
 #include "tests/engine/audio/test_wav.h"
 #include "tests/game/play/sky_course.h"

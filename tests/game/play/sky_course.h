@@ -15,13 +15,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/animation.h"
+#include "engine/anim/register.h"
 #include "engine/audio/audio.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_registry.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/render/register.h"
+#include "engine/render/scene/register.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/scene.h"
@@ -47,9 +48,9 @@ inline std::filesystem::path piecesDir() {
 
 inline void registerTypes() {
     using namespace engine;
-    using namespace engine::render;  // where the render registration lives moved between versions
     auto& registry = ComponentRegistry::shared();
     registerPhysicsComponents(registry);
+    registerAnimationComponents(registry);
     registerRenderComponents(registry);
     game::registerCoreComponents(registry);
     game::registerPlayComponents(registry);

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "engine/render/animator.h"
+#include "engine/anim/animator.h"
 #include "engine/scene/registry.h"
 #include "game/play/CourseLinks.h"
 #include "game/play/Player_Ball.h"
@@ -150,7 +150,7 @@ TEST_F(WaterCourse, TheFinishFliesTheCameraToItsViewpointAndOpensTheWinScreen) {
 TEST_F(WaterCourse, TheSharkPatrolsItsSquareAndSurfacesNoEarlierThanTenSeconds) {
     boot({});
     engine::Node* shark = scene().find("GameRoot_Water(Clone)/SharkRoot")->child(0);
-    auto* animator = shark->child(0)->getComponent<engine::render::Animator>();
+    auto* animator = shark->child(0)->getComponent<engine::Animator>();
     ASSERT_NE(animator, nullptr);
     const float height = shark->localPosition().y;
     bool surfacedEarly = false, surfaced = false;

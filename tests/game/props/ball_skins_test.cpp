@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/app/screenshot.h"
-#include "engine/render/lighting.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/render_system.h"
-#include "engine/render/scene_camera.h"
-#include "engine/render/sky_box.h"
+#include "engine/render/scene/camera.h"
+#include "engine/render/scene/lights.h"
+#include "engine/render/scene/mesh_renderer.h"
+#include "engine/render/scene/render_system.h"
+#include "engine/render/scene/sky_box.h"
 #include "engine/scene/node.h"
 #include "engine/scene/resources.h"
 #include "game/core/EventName.h"

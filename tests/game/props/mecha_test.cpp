@@ -5,10 +5,9 @@
 
 #include <filesystem>
 
+#include "engine/anim/animator.h"
+#include "engine/anim/particle_system.h"
 #include "engine/base/random.h"
-#include "engine/render/animator.h"
-#include "engine/render/particle_system.h"
-#include "engine/render/render_system.h"
 #include "engine/scene/node.h"
 #include "engine/scene/resources.h"
 #include "game/core/EventName.h"
@@ -30,7 +29,6 @@ struct MechaScene {
         for (const char* clip : {"Kan", "jiguan"})
             testwav::writeWav(s.dir / "assets/Audio" / (std::string(clip) + ".wav"));
         s.scene.resources().addRoot(std::filesystem::path(ALTRIX_SOURCE_DIR) / "assets");
-        s.scene.addService<engine::render::RenderSystem>(s.scene);
         root = s.scene.instantiate(std::string("GameRoot"));
         // Only the set pieces serve here: the kill volume and the course ball go far away.
         root->find("DeadCollider")->setPosition({0, -5000, 0});
@@ -147,7 +145,7 @@ TEST(GiantMecha, BladeAttackJumpsBesideTheTrapWindsUpAndStrikesThroughItsClip) {
         << "turned toward the trap, just below its floor";
 
     // The clip's blow: the slash effects play and the attack pose ends.
-    auto* slash = m.mecha->dao1->getComponent<engine::render::ParticleSystem>();
+    auto* slash = m.mecha->dao1->getComponent<engine::ParticleSystem>();
     while (m.attackPose() && m.s.now() < 9) m.s.run(0.02);
     EXPECT_FALSE(m.attackPose());
     EXPECT_TRUE(slash->isPlaying());

@@ -9,10 +9,10 @@
 
 #include "engine/app/screenshot.h"
 #include "engine/physics/primitive_colliders.h"
-#include "engine/render/lighting.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/scene_camera.h"
-#include "engine/render/sky_box.h"
+#include "engine/render/scene/camera.h"
+#include "engine/render/scene/lights.h"
+#include "engine/render/scene/mesh_renderer.h"
+#include "engine/render/scene/sky_box.h"
 #include "engine/scene/resources.h"
 #include "tests/game/props/prop_scene.h"
 

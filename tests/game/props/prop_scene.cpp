@@ -5,21 +5,19 @@
 #include <fstream>
 
 #include "engine/anim/animation.h"
+#include "engine/anim/register.h"
 #include "engine/audio/audio.h"
 #include "engine/physics/physics_registry.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/render/register.h"
+#include "engine/render/scene/register.h"
 #include "engine/scene/registry.h"
 #include "game/core/AudionSoundMgr.h"
 #include "game/core/PlayerPrefsMgr.h"
 #include "game/props/Register.h"
 #include "game/ui/RegisterUi.h"
 #include "tests/engine/audio/test_wav.h"
-
-// The render components' registration is moving between engine and engine::render; either serves.
-namespace engine::render {}
 
 namespace game::test {
 namespace {
@@ -38,9 +36,9 @@ std::filesystem::path caseDir(const std::string& caseName) {
 
 bool registerOnce() {
     using namespace engine;
-    using namespace engine::render;
     auto& registry = ComponentRegistry::shared();
     registerPhysicsComponents(registry);
+    registerAnimationComponents(registry);
     registerRenderComponents(registry);
     registerUiPanels(registry);
     registerPropComponents(registry);

@@ -31,6 +31,7 @@
 #include "sdk/core/KxSdk.h"
 #include "sdk/core/KxUtils.h"
 #include "tools/analytics-collector/collector_server.h"
+#include "tools/native-sdk-standin/class_path.h"
 
 namespace analyticstest {
 
@@ -104,7 +105,8 @@ protected:
         scene->addService<engine::Http>();
         scene->addService<engine::StoredSettings>(folder / "settings.db");
         scene->resources().addRoot(std::string(ALTRIX_SOURCE_DIR) + "/assets");
-        ASSERT_TRUE(KxSdk::install(*scene, {platform, configFile})) << logs.text();
+        ASSERT_TRUE(KxSdk::install(*scene, {platform, configFile, tools::nativeSdkStandInClassPath()}))
+            << logs.text();
         KxGameAnalytics::install();
         const std::string url = baseUrl.value_or(collector ? collector->baseUrl() : "");
         std::ofstream(folder / "deployment.json", std::ios::trunc)

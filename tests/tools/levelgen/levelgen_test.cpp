@@ -9,9 +9,10 @@
 #include <set>
 #include <string>
 
+#include "engine/anim/register.h"
 #include "engine/physics/physics_registry.h"
 #include "engine/physics/physics_world.h"
-#include "engine/render/register.h"
+#include "engine/render/scene/register.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/template.h"
 #include "tests/tools/levelgen/generated_pieces.h"
@@ -230,6 +231,7 @@ TEST(LevelRamp, ThemesChangeColoursPatternsAndDecorAlongTheRamp) {
 
 TEST_P(LevelFloors, GuidePathRunsOverSolidFloorOntoTheNextGate) {
     engine::registerPhysicsComponents(engine::ComponentRegistry::shared());
+    engine::registerAnimationComponents(engine::ComponentRegistry::shared());
     engine::registerRenderComponents(engine::ComponentRegistry::shared());
     engine::Scene scene;
     auto& world = scene.addService<engine::PhysicsWorld>();

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "engine/render/scene_camera.h"
-#include "engine/render/sky_box.h"
+#include "engine/render/scene/camera.h"
+#include "engine/render/scene/sky_box.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/resources.h"
 #include "engine/storage/stored_settings.h"

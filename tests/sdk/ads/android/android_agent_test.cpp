@@ -12,6 +12,7 @@
 #include "sdk/core/KxConstant.h"
 #include "tests/sdk/ads/ads_test_support.h"
 #include "tests/sdk/stand_in_calls.h"
+#include "tools/native-sdk-standin/class_path.h"
 
 // The Java VM is never destroyed (a process cannot create a second one), so what it allocated is
 // still held at exit; the leak checker is told so, and only about the VM's own libraries.
@@ -40,7 +41,9 @@ protected:
 
     void launch(const std::string& config) {
         std::ofstream(configFile(), std::ios::trunc) << config;
-        ASSERT_TRUE(KxSdk::install(scene, {engine::Platform::Android, configFile().string()})) << logs.text();
+        ASSERT_TRUE(KxSdk::install(
+            scene, {engine::Platform::Android, configFile().string(), tools::nativeSdkStandInClassPath()}))
+            << logs.text();
         KxAds::install();
         KxUtils::directShowLog = true;
         KxSdk::addFacadeNodes(scene);

@@ -19,6 +19,7 @@
 #include "sdk/core/PlatUtils.h"
 #include "tests/sdk/core/sdk_test_support.h"
 #include "tests/sdk/stand_in_calls.h"
+#include "tools/native-sdk-standin/class_path.h"
 
 namespace {
 
@@ -41,7 +42,9 @@ protected:
 
     // Installs the SDK for Android and launches the facade; device logging on so tests see the lines.
     void launch() {
-        ASSERT_TRUE(KxSdk::install(scene, {engine::Platform::Android, configFile().string()})) << logs.text();
+        ASSERT_TRUE(KxSdk::install(
+            scene, {engine::Platform::Android, configFile().string(), tools::nativeSdkStandInClassPath()}))
+            << logs.text();
         KxUtils::setAdManagerHooks(hooks());
         KxUtils::directShowLog = true;
         KxSdk::addFacadeNodes(scene);
@@ -76,7 +79,8 @@ TEST_F(AndroidSdk, TheNativeConfigurationMakesTheSdkReadyAtOnce) {
 }
 
 TEST_F(AndroidSdk, AFailingStartUpOfTheToolIsLoggedAndTheGameCarriesOn) {
-    ASSERT_TRUE(KxSdk::install(scene, {engine::Platform::Android, configFile().string()}));
+    ASSERT_TRUE(KxSdk::install(
+        scene, {engine::Platform::Android, configFile().string(), tools::nativeSdkStandInClassPath()}));
     KxAdManagerHooks failing = sdktest::recordingAdManagerHooks();
     failing.initAdConfig = [](KxAdManager&) { throw std::runtime_error("agent missing"); };
     KxUtils::setAdManagerHooks(failing);

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "engine/app/screenshot.h"
-#include "engine/render/render_system.h"
+#include "engine/render/scene/render_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect.h"
 #include "sdk/core/PrivacyPanel.h"

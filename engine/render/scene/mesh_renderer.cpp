@@ -1,4 +1,4 @@
-#include "engine/render/mesh_renderer.h"
+#include "engine/render/scene/mesh_renderer.h"
 
 #include <array>
 #include <functional>

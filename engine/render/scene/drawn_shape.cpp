@@ -1,4 +1,4 @@
-#include "engine/render/drawn_shape.h"
+#include "engine/render/scene/drawn_shape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,7 +84,7 @@ MeshShape withDetail(MeshShape shape, float pixelRadius) {
 
 }  // namespace
 
-ScreenScale ScreenScale::of(const engine::Camera& camera, int viewportHeight) {
+ScreenScale ScreenScale::of(const engine::CameraView& camera, int viewportHeight) {
     const float tanHalf = std::tan(camera.fieldOfView * kDeg2Rad * 0.5f);
     return {camera.position, static_cast<float>(viewportHeight) * 0.5f / std::max(tanHalf, 1e-4f)};
 }

@@ -2,16 +2,15 @@
 // The render system: in the render phase it walks the active nodes and draws the frame through
 // the renderer it is given: every MeshRenderer at its world matrix, the main camera with its sky
 // box, the sun, the fog, the particles, then the UI draw list on top (canvas scaled to the
-// viewport, image textures uploaded once and again only when they change). After the per-frame
-// hooks it steps particle systems and animators on game time, with or without a renderer, so
-// headless runs simulate exactly what windowed runs show.
+// viewport, image textures uploaded once and again only when they change). It only collects and
+// draws: the animation system has already moved the animated nodes and stepped the particles.
 #include <memory>
 #include <vector>
 
+#include "engine/anim/particle_system.h"
 #include "engine/base/math.h"
 #include "engine/render/environment.h"
 #include "engine/render/renderer.h"
-#include "engine/scene/handles.h"
 #include "engine/scene/system.h"
 
 namespace engine {
@@ -21,10 +20,8 @@ class Node;
 
 namespace engine::render {
 
-class Animator;
 class Camera;
 class GpuCache;
-class ParticleSystem;
 
 class RenderSystem : public System {
 public:
@@ -43,15 +40,8 @@ public:
     // The camera drawn through: the active one marked main, else the first active one found.
     Camera* mainCamera() const;
 
-    void afterUpdate(Scene& scene) override;
     void render(Scene& scene) override;
     void shutdown(Scene& scene) override;
-
-    // Called by the components when they are enabled and disabled.
-    void addParticleSystem(ParticleSystem& system);
-    void removeParticleSystem(ParticleSystem& system);
-    void addAnimator(Animator& animator);
-    void removeAnimator(Animator& animator);
 
 private:
     struct Frame;
@@ -63,11 +53,9 @@ private:
     Renderer* renderer_ = nullptr;
     glm::ivec2 viewport_{540, 960};
     std::unique_ptr<GpuCache> cache_;
-    std::vector<Ref<ParticleSystem>> particleSystems_;
-    std::vector<Ref<Animator>> animators_;
+    std::vector<ParticleSystem::Shown> shownScratch_;
     std::vector<Particle> particleScratch_;
     FrameStats stats_;
-    bool adopted_ = false;
 };
 
 }  // namespace engine::render

@@ -12,9 +12,9 @@
 
 #include "engine/render/handles.h"
 #include "engine/render/mesh_data.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
-#include "engine/render/sky_box.h"
+#include "engine/render/scene/mesh_renderer.h"
+#include "engine/render/scene/sky_box.h"
 #include "engine/ui/image_asset.h"
 
 namespace engine {

@@ -7,12 +7,7 @@
 //   Camera {fieldOfView, near, far, clearMode ("skyBox" | "solidColour"), clearColour, main,
 //     skyBox (a mood such as "day" or a sky-box asset path)};
 //   DirectionalLight {colour, intensity, shadows, shadowDistance, shadowStrength};
-//   Fog {colour, start, end};
-//   ParticleSystem {duration, looping, playOnAwake, rate, bursts ([[time, count], ...]),
-//     maxParticles, lifetime, speed, size ([min, max] each), startColour, endColour, sizeOverLife,
-//     speedOverLife ([at birth, at death] factors), gravity, shape ("point" | "sphere" |
-//     "hemisphere" | "cone" | "box"), radius, angle, boxSize, worldSpace, additive, seed};
-//   Animator {controller (a JSON asset path), speed, transition}.
+//   Fog {colour, start, end}.
 namespace engine {
 
 class ComponentRegistry;

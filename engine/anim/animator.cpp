@@ -1,15 +1,15 @@
-#include "engine/render/animator.h"
+#include "engine/anim/animator.h"
 
 #include <algorithm>
 
+#include "engine/anim/animation_system.h"
 #include "engine/base/log.h"
-#include "engine/render/render_system.h"
 #include "engine/scene/json_asset.h"
 #include "engine/scene/node.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scene.h"
 
-namespace engine::render {
+namespace engine {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -65,11 +65,11 @@ std::optional<AnimationTrack> parseTrack(const Json& j, std::string& error) {
 }  // namespace
 
 void Animator::onEnable() {
-    if (auto* system = scene().service<RenderSystem>()) system->addAnimator(*this);
+    if (auto* system = scene().service<AnimationSystem>()) system->add(*this);
 }
 
 void Animator::onDisable() {
-    if (auto* system = scene().service<RenderSystem>()) system->removeAnimator(*this);
+    if (auto* system = scene().service<AnimationSystem>()) system->remove(*this);
 }
 
 bool Animator::loadController(const std::string& assetPath) {
@@ -266,4 +266,4 @@ void Animator::applyPose() {
     }
 }
 
-}  // namespace engine::render
+}  // namespace engine

@@ -1,28 +1,27 @@
-// Particle systems stepped by the render system on game time, without any GPU.
+// Particle systems stepped by the animation system on game time, without any GPU.
 #include <gtest/gtest.h>
 
-#include "engine/render/particle_system.h"
-#include "engine/render/render_system.h"
+#include "engine/anim/animation_system.h"
+#include "engine/anim/particle_system.h"
+#include "engine/render/scene/render_system.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
 namespace {
 
-using render::ParticleSystem;
-
 class Particles : public testing::Test {
 protected:
-    void SetUp() override { scene.addService<render::RenderSystem>(scene); }
+    void SetUp() override { scene.addService<AnimationSystem>(); }
 
-    ParticleSystem& emitter(const char* name, render::EmitterSettings settings, std::uint64_t seed = 5) {
+    ParticleSystem& emitter(const char* name, EmitterSettings settings, std::uint64_t seed = 5) {
         auto& p = scene.createNode(name).addComponent<ParticleSystem>();
         p.settings = std::move(settings);
         p.reseed(seed);
         p.play();
         return p;
     }
-    static render::EmitterSettings burst(int count, Vec2 lifetime) {
-        render::EmitterSettings s;
+    static EmitterSettings burst(int count, Vec2 lifetime) {
+        EmitterSettings s;
         s.rate = 0;
         s.looping = false;
         s.duration = 0.2f;
@@ -57,11 +56,11 @@ TEST_F(Particles, BurstCountFallsAsLifetimesEnd) {
 }
 
 TEST_F(Particles, ContinuousRateAndLoopingBurstsOnGameTime) {
-    render::EmitterSettings rate;
+    EmitterSettings rate;
     rate.rate = 50;
     rate.lifetime = {10, 10};
     ParticleSystem& continuous = emitter("Rate", rate);
-    render::EmitterSettings loop = burst(5, {10, 10});
+    EmitterSettings loop = burst(5, {10, 10});
     loop.looping = true;
     loop.duration = 1;
     ParticleSystem& looping = emitter("Loop", loop);
@@ -78,7 +77,7 @@ TEST_F(Particles, ContinuousRateAndLoopingBurstsOnGameTime) {
 }
 
 TEST_F(Particles, StopEmitAndTheParticleCap) {
-    render::EmitterSettings s;
+    EmitterSettings s;
     s.rate = 100;
     s.lifetime = {10, 10};
     s.maxParticles = 40;
@@ -96,8 +95,8 @@ TEST_F(Particles, StopEmitAndTheParticleCap) {
 }
 
 TEST_F(Particles, SameSeedSameParticlesAndDisabledNodesStop) {
-    render::EmitterSettings s = burst(20, {0.5f, 2.0f});
-    s.shape = render::EmitterShape::Sphere;
+    EmitterSettings s = burst(20, {0.5f, 2.0f});
+    s.shape = EmitterShape::Sphere;
     s.speed = {1, 4};
     ParticleSystem& a = emitter("A", s, 11);
     ParticleSystem& b = emitter("B", s, 11);
@@ -115,8 +114,8 @@ TEST_F(Particles, SameSeedSameParticlesAndDisabledNodesStop) {
 }
 
 TEST_F(Particles, GravityColourAndSizeOverLife) {
-    render::EmitterSettings s = burst(1, {2, 2});
-    s.shape = render::EmitterShape::Point;
+    EmitterSettings s = burst(1, {2, 2});
+    s.shape = EmitterShape::Point;
     s.speed = {0, 0};
     s.gravity = 1;
     s.size = {1, 1};
@@ -127,31 +126,13 @@ TEST_F(Particles, GravityColourAndSizeOverLife) {
     run(1.0f, 0.001f);
     ASSERT_EQ(p.particleCount(), 1);
     EXPECT_NEAR(p.particles()[0].position.y, -0.5f * 9.81f, 0.02f);
-    std::vector<Particle> drawn;
-    p.appendRenderParticles(drawn);
+    std::vector<ParticleSystem::Shown> drawn;
+    p.appendShown(drawn);
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_NEAR(drawn[0].size, 0.5f, 1e-3);
     EXPECT_NEAR(drawn[0].colour.r, 0.5f, 1e-3);
     EXPECT_NEAR(drawn[0].colour.b, 0.5f, 1e-3);
     EXPECT_NEAR(drawn[0].colour.a, 0.5f, 1e-3);
-}
-
-}  // namespace
-}  // namespace engine
-
-namespace engine {
-namespace {
-
-// The windowed runner adds the render system after the game has built its scene when the
-// runtime did not: emitters and animators enabled before must still run.
-TEST(ParticlesAdoption, EmittersEnabledBeforeTheSystemExistsStillRun) {
-    Scene scene;
-    auto& p = scene.createNode("Early").addComponent<render::ParticleSystem>();
-    p.settings.rate = 60;
-    p.settings.lifetime = {5, 5};
-    scene.addService<render::RenderSystem>(scene);
-    for (int i = 0; i < 30; ++i) scene.frame(1.0f / 60);
-    EXPECT_NEAR(p.particleCount(), 30, 1);
 }
 
 }  // namespace

@@ -5,15 +5,16 @@
 
 #include <filesystem>
 
+#include "engine/anim/animation_system.h"
+#include "engine/anim/particle_system.h"
 #include "engine/base/log.h"
 #include "engine/input/input.h"
-#include "engine/render/lighting.h"
 #include "engine/render/mesh_file.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/particle_system.h"
 #include "engine/render/primitives.h"
-#include "engine/render/render_system.h"
-#include "engine/render/scene_camera.h"
+#include "engine/render/scene/camera.h"
+#include "engine/render/scene/lights.h"
+#include "engine/render/scene/mesh_renderer.h"
+#include "engine/render/scene/render_system.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/scene.h"
@@ -21,7 +22,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/ui_system.h"
-#include "render_fixture.h"
+#include "tests/engine/render/render_fixture.h"
 
 namespace engine {
 namespace {
@@ -35,6 +36,7 @@ protected:
         input = &scene->addService<Input>();
         input->setScreenSize({kWidth, kHeight});
         scene->addService<ui::UiSystem>(*scene);
+        scene->addService<AnimationSystem>();
         system = &scene->addService<render::RenderSystem>(*scene);
         system->setTarget(renderer_.get(), {kWidth, kHeight});
         Node& cameraNode = scene->createNode("Camera");
@@ -120,14 +122,14 @@ TEST_F(RenderSystemDraw, PartsOfEverySizeShareOneBatchPerPrimitive) {
 
 TEST_F(RenderSystemDraw, BurstParticlesShowUntilTheirLivesEnd) {
     Node& node = scene->createNode("Sparks");
-    auto& sparks = node.addComponent<render::ParticleSystem>();
+    auto& sparks = node.addComponent<ParticleSystem>();
     sparks.settings.rate = 0;
     sparks.settings.looping = false;
     sparks.settings.bursts = {{0, 40}};
     sparks.settings.lifetime = {0.5f, 0.5f};
     sparks.settings.speed = {0, 0};
     sparks.settings.size = {0.6f, 0.6f};
-    sparks.settings.shape = render::EmitterShape::Point;
+    sparks.settings.shape = EmitterShape::Point;
     sparks.settings.startColour = sparks.settings.endColour = {1, 1, 1, 1};
     sparks.play();
 

@@ -2,15 +2,16 @@
 // bad values are reported and leave the default.
 #include <gtest/gtest.h>
 
+#include "engine/anim/animator.h"
+#include "engine/anim/particle_system.h"
+#include "engine/anim/register.h"
 #include "engine/base/log.h"
-#include "engine/render/animator.h"
-#include "engine/render/lighting.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/particle_system.h"
-#include "engine/render/register.h"
-#include "engine/render/render_system.h"
-#include "engine/render/scene_camera.h"
-#include "engine/render/sky_box.h"
+#include "engine/render/scene/camera.h"
+#include "engine/render/scene/lights.h"
+#include "engine/render/scene/mesh_renderer.h"
+#include "engine/render/scene/register.h"
+#include "engine/render/scene/render_system.h"
+#include "engine/render/scene/sky_box.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/template.h"
@@ -23,6 +24,7 @@ using namespace render;
 class RenderTemplates : public testing::Test {
 protected:
     void SetUp() override {
+        registerAnimationComponents(ComponentRegistry::shared());
         registerRenderComponents(ComponentRegistry::shared());
         scene.addService<RenderSystem>(scene);
     }

@@ -1,4 +1,4 @@
-#include "engine/render/scene_camera.h"
+#include "engine/render/scene/camera.h"
 
 #include "engine/base/log.h"
 #include "engine/scene/node.h"
@@ -21,8 +21,8 @@ bool Camera::setSkyBox(const std::string& nameOrPath) {
     return true;
 }
 
-engine::Camera Camera::view() const {
-    engine::Camera camera;
+engine::CameraView Camera::view() const {
+    engine::CameraView camera;
     camera.position = node().position();
     camera.rotation = node().rotation();
     camera.fieldOfView = fieldOfView;

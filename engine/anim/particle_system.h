@@ -6,8 +6,9 @@
 // `rate` particles a second, plus bursts of a count at given times. Random draws come from the
 // system's own generator, so a seed gives the same particles on every run.
 //
-// The render system steps every enabled particle system after the per-frame hooks; stepping
-// needs no GPU, so headless runs simulate the same particles.
+// The animation system steps every enabled particle system after the frame tweens; stepping
+// needs no GPU, so headless runs simulate the same particles, and the render system only draws
+// what they show.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -16,10 +17,9 @@
 
 #include "engine/base/math.h"
 #include "engine/base/random.h"
-#include "engine/render/overlay.h"
 #include "engine/scene/component.h"
 
-namespace engine::render {
+namespace engine {
 
 enum class EmitterShape { Point, Sphere, Hemisphere, Cone, Box };
 
@@ -88,8 +88,13 @@ public:
 
     // Advances the particles and the timeline by dt seconds of game time.
     void simulate(float dt);
-    // The particles as the renderer draws them, in world space.
-    void appendRenderParticles(std::vector<Particle>& out) const;
+    // A particle as it shows now: in world space, with its size and colour over life applied.
+    struct Shown {
+        Vec3 position{0};
+        float size = 0;
+        Vec4 colour{1};
+    };
+    void appendShown(std::vector<Shown>& out) const;
 
 private:
     void spawn();
@@ -105,4 +110,4 @@ private:
 // "point", "sphere", "hemisphere", "cone", "box".
 std::optional<EmitterShape> parseEmitterShape(const std::string& name);
 
-}  // namespace engine::render
+}  // namespace engine

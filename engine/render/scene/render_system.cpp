@@ -1,42 +1,20 @@
-#include "engine/render/render_system.h"
+#include "engine/render/scene/render_system.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/animator.h"
-#include "engine/render/drawn_shape.h"
-#include "engine/render/gpu_cache.h"
-#include "engine/render/lighting.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/particle_system.h"
-#include "engine/render/scene_camera.h"
+#include "engine/anim/particle_system.h"
+#include "engine/render/scene/camera.h"
+#include "engine/render/scene/drawn_shape.h"
+#include "engine/render/scene/gpu_cache.h"
+#include "engine/render/scene/lights.h"
+#include "engine/render/scene/mesh_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine::render {
 namespace {
-
-template <class T>
-void addOnce(std::vector<Ref<T>>& list, T& item) {
-    for (const Ref<T>& r : list)
-        if (r.get() == &item) return;
-    list.emplace_back(&item);
-}
-
-template <class T>
-void removeFrom(std::vector<Ref<T>>& list, T& item) {
-    std::erase_if(list, [&item](const Ref<T>& r) { return r.get() == &item || !r; });
-}
-
-// Hooks may enable or disable others while a list is stepped: step a snapshot, skip what stopped.
-template <class T, class Fn>
-void forEachLive(std::vector<Ref<T>>& list, Fn&& fn) {
-    std::erase_if(list, [](const Ref<T>& r) { return !r; });
-    const std::vector<Ref<T>> snapshot = list;
-    for (const Ref<T>& r : snapshot)
-        if (T* item = r.get(); item && item->isActiveAndEnabled()) fn(*item);
-}
 
 Material toMaterial(const SurfaceMaterial& m, TextureHandle texture) {
     Material out;
@@ -83,6 +61,7 @@ struct RenderSystem::Frame {
     Camera* markedMain = nullptr;
     const render::DirectionalLight* light = nullptr;
     std::vector<const Fog*> fogs;
+    std::vector<const ParticleSystem*> particleSystems;
 
     Camera* camera() const { return markedMain ? markedMain : firstCamera; }
 };
@@ -107,33 +86,6 @@ Camera* RenderSystem::mainCamera() const {
     return first;
 }
 
-void RenderSystem::addParticleSystem(ParticleSystem& system) {
-    addOnce(particleSystems_, system);
-}
-void RenderSystem::removeParticleSystem(ParticleSystem& system) {
-    removeFrom(particleSystems_, system);
-}
-void RenderSystem::addAnimator(Animator& animator) {
-    addOnce(animators_, animator);
-}
-void RenderSystem::removeAnimator(Animator& animator) {
-    removeFrom(animators_, animator);
-}
-
-void RenderSystem::afterUpdate(Scene& scene) {
-    // Components enabled before this system was added did not find it: take them up once.
-    if (!adopted_) {
-        adopted_ = true;
-        for (ParticleSystem* p : scene.root().getComponentsInChildren<ParticleSystem>())
-            if (p->isActiveAndEnabled()) addOnce(particleSystems_, *p);
-        for (Animator* a : scene.root().getComponentsInChildren<Animator>())
-            if (a->isActiveAndEnabled()) addOnce(animators_, *a);
-    }
-    const float dt = scene.time().frameDeltaTime;
-    forEachLive(animators_, [dt](Animator& a) { a.advance(dt); });
-    forEachLive(particleSystems_, [dt](ParticleSystem& p) { p.simulate(dt); });
-}
-
 void RenderSystem::collect(Node& node, const Mat4& parentWorld, Frame& frame) {
     if (!node.activeInHierarchy()) return;
     const Mat4 world = parentWorld * localMatrix(node);
@@ -149,6 +101,8 @@ void RenderSystem::collect(Node& node, const Mat4& parentWorld, Frame& frame) {
             if (!frame.light) frame.light = light;
         } else if (auto* fog = dynamic_cast<Fog*>(c)) {
             frame.fogs.push_back(fog);
+        } else if (auto* particles = dynamic_cast<ParticleSystem*>(c)) {
+            if (particles->particleCount() > 0) frame.particleSystems.push_back(particles);
         }
     }
     for (const auto& child : node.children()) collect(*child, world, frame);
@@ -157,7 +111,7 @@ void RenderSystem::collect(Node& node, const Mat4& parentWorld, Frame& frame) {
 void RenderSystem::applyEnvironment(const Frame& frame) {
     Renderer& r = *renderer_;
     Camera* camera = frame.camera();
-    r.setCamera(camera ? camera->view() : engine::Camera{});
+    r.setCamera(camera ? camera->view() : engine::CameraView{});
 
     std::shared_ptr<const SkyBox> skyBox = camera ? camera->skyBox() : nullptr;
     if (!skyBox) skyBox = SkyBox::preset("day");
@@ -173,7 +127,7 @@ void RenderSystem::applyEnvironment(const Frame& frame) {
     r.setSky(sky);
     r.setAmbient(skyBox->ambient());
 
-    engine::DirectionalLight sun;
+    engine::SunLight sun;
     if (frame.light) {
         const render::DirectionalLight& l = *frame.light;
         sun.direction = l.node().forward();
@@ -192,7 +146,7 @@ void RenderSystem::applyEnvironment(const Frame& frame) {
     for (const Fog* f : frame.fogs)
         if (camera && &f->node() == &camera->node()) fog = f;
     if (!fog && !frame.fogs.empty()) fog = frame.fogs.front();
-    engine::Fog settings;
+    engine::FogSettings settings;
     settings.enabled = fog != nullptr;
     if (fog) {
         const bool solid = camera && camera->clearMode == ClearMode::SolidColour;
@@ -232,7 +186,7 @@ void RenderSystem::render(Scene& scene) {
     applyEnvironment(frame);
     Resources& resources = scene.resources();
     const Camera* camera = frame.camera();
-    const ScreenScale screen = ScreenScale::of(camera ? camera->view() : engine::Camera{}, viewport_.y);
+    const ScreenScale screen = ScreenScale::of(camera ? camera->view() : engine::CameraView{}, viewport_.y);
     for (const Frame::Item& item : frame.items) {
         const MeshRenderer& m = *item.renderer;
         DrawnShape drawn;
@@ -249,12 +203,15 @@ void RenderSystem::render(Scene& scene) {
             m.material.texture.empty() ? TextureHandle{} : cache_->texture(m.material.texture, resources);
         r.submit(mesh, toMaterial(m.material, texture), drawn.model);
     }
-    forEachLive(particleSystems_, [this, &r](ParticleSystem& p) {
-        if (p.particleCount() == 0) return;
+    for (const ParticleSystem* p : frame.particleSystems) {
+        shownScratch_.clear();
+        p->appendShown(shownScratch_);
         particleScratch_.clear();
-        p.appendRenderParticles(particleScratch_);
-        r.submitParticles(particleScratch_, {.additive = p.settings.additive});
-    });
+        for (const ParticleSystem::Shown& shown : shownScratch_)
+            particleScratch_.push_back(
+                {.position = shown.position, .size = shown.size, .colour = shown.colour});
+        r.submitParticles(particleScratch_, {.additive = p->settings.additive});
+    }
     submitUi();
     stats_ = r.endFrame();
     cache_->sweep();
@@ -262,8 +219,6 @@ void RenderSystem::render(Scene& scene) {
 
 void RenderSystem::shutdown(Scene&) {
     cache_.reset();
-    particleSystems_.clear();
-    animators_.clear();
 }
 
 }  // namespace engine::render

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/base/math.h"
-#include "engine/render/camera.h"
-#include "engine/render/sky_box.h"
+#include "engine/render/camera_view.h"
+#include "engine/render/scene/sky_box.h"
 #include "engine/scene/component.h"
 
 namespace engine::render {
@@ -32,7 +32,7 @@ public:
     bool setSkyBox(const std::string& nameOrPath);
 
     // The camera as the renderer takes it, from the node's world pose.
-    engine::Camera view() const;
+    engine::CameraView view() const;
 
 private:
     std::shared_ptr<const SkyBox> skyBox_;

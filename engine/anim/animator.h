@@ -7,7 +7,7 @@
 // clip times call the callbacks registered under their names, e.g. an attack clip that calls
 // the method that deals the blow at its strike.
 //
-// The render system advances enabled animators after the per-frame hooks, on game time; they
+// The animation system advances enabled animators after the frame tweens, on game time; they
 // need no GPU. Controller asset (JSON):
 //   { "transition": 0.15,
 //     "states": [ { "name": "Idle", "loop": true, "duration": 2,
@@ -29,7 +29,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/handles.h"
 
-namespace engine::render {
+namespace engine {
 
 enum class AnimatedProperty { Position, Rotation, Scale };
 
@@ -119,4 +119,4 @@ private:
     std::vector<Binding> bindings_;  // one per track of the current clip
 };
 
-}  // namespace engine::render
+}  // namespace engine

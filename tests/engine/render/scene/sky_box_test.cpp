@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/log.h"
-#include "engine/render/sky_box.h"
+#include "engine/render/scene/sky_box.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/resources.h"
 

@@ -1,4 +1,4 @@
-#include "engine/render/sky_box.h"
+#include "engine/render/scene/sky_box.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-struct Camera {
+struct CameraView {
     Vec3 position{0, 0, 0};
     Quat rotation{1, 0, 0, 0};
     float fieldOfView = 60.0f;  // vertical, degrees
@@ -13,8 +13,8 @@ struct Camera {
     float aspect = 0.0f;  // width / height; 0 takes the viewport's
 };
 
-Mat4 viewMatrix(const Camera& camera);
+Mat4 viewMatrix(const CameraView& camera);
 // Clip space as OpenGL has it: depth -1 at the near plane, +1 at the far plane.
-Mat4 projectionMatrix(const Camera& camera, float viewportAspect);
+Mat4 projectionMatrix(const CameraView& camera, float viewportAspect);
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/render/camera.h"
+#include "engine/render/camera_view.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-Vec3 toNdc(const Camera& camera, Vec3 world, float aspect = 1.0f) {
+Vec3 toNdc(const CameraView& camera, Vec3 world, float aspect = 1.0f) {
     const Vec4 clip = projectionMatrix(camera, aspect) * viewMatrix(camera) * Vec4(world, 1.0f);
     return Vec3(clip) / clip.w;
 }
@@ -29,7 +29,7 @@ TEST(CameraTest, LooksAlongItsForwardWithRightAndUpOnScreen) {
         {"pitch 90 looks down", {90, 0, 0}, {1, -8, 3}, {3, -8, 3}, {1, -8, 5}},
     };
     for (const ViewCase& c : cases) {
-        Camera camera;
+        CameraView camera;
         camera.position = {1, 2, 3};
         camera.rotation = fromEuler(c.euler);
         const Vec3 ahead = toNdc(camera, c.ahead);
@@ -43,7 +43,7 @@ TEST(CameraTest, LooksAlongItsForwardWithRightAndUpOnScreen) {
 }
 
 TEST(CameraTest, FieldOfViewIsVerticalAndPlanesMapToTheDepthRange) {
-    Camera camera;
+    CameraView camera;
     camera.fieldOfView = 90;
     camera.nearPlane = 0.5f;
     camera.farPlane = 50;
@@ -57,10 +57,10 @@ TEST(CameraTest, FieldOfViewIsVerticalAndPlanesMapToTheDepthRange) {
 }
 
 TEST(ShadowViewTest, CoversTheShadowedPartOfTheView) {
-    Camera camera;
+    CameraView camera;
     camera.position = {3, 6, -8};
     camera.rotation = fromEuler({25, 30, 0});
-    DirectionalLight sun;
+    SunLight sun;
     sun.shadowDistance = 30;
     const ShadowView shadow = fitShadowView(camera, 0.5625f, sun, 2048);
     const float tanY = std::tan(30.0f * kDeg2Rad);
@@ -87,8 +87,8 @@ TEST(ShadowViewTest, CoversTheShadowedPartOfTheView) {
 }
 
 TEST(ShadowViewTest, MapHoldsStillWhileTheCameraSlidesWithinATexel) {
-    Camera camera;
-    DirectionalLight sun;
+    CameraView camera;
+    SunLight sun;
     const ShadowView first = fitShadowView(camera, 1.0f, sun, 1024);
     camera.position.x += first.texelWorldSize * 0.01f;
     const ShadowView second = fitShadowView(camera, 1.0f, sun, 1024);

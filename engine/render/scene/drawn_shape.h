@@ -7,8 +7,8 @@
 // - a round primitive (sphere, cylinder, capsule, torus) loses segments and rings as it shrinks
 //   on screen, never so many that its outline strays more than half a pixel from the full one.
 #include "engine/base/math.h"
-#include "engine/render/camera.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/render/camera_view.h"
+#include "engine/render/scene/mesh_renderer.h"
 
 namespace engine::render {
 
@@ -17,7 +17,7 @@ struct ScreenScale {
     Vec3 eye{0, 0, 0};
     float pixelsPerMetre = 1.0f;
 
-    static ScreenScale of(const engine::Camera& camera, int viewportHeight);
+    static ScreenScale of(const engine::CameraView& camera, int viewportHeight);
 };
 
 struct DrawnShape {

@@ -1,8 +1,8 @@
 // The GPU cache uploading images through a real renderer on SDL's offscreen driver.
-#include "engine/render/gpu_cache.h"
+#include "engine/render/scene/gpu_cache.h"
 
 #include "engine/ui/image_asset.h"
-#include "render_fixture.h"
+#include "tests/engine/render/render_fixture.h"
 
 namespace engine {
 namespace {

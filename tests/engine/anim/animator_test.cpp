@@ -1,15 +1,14 @@
 // Animators: bool parameters select canned node animations; events call back at their times.
 #include <gtest/gtest.h>
 
+#include "engine/anim/animation_system.h"
+#include "engine/anim/animator.h"
 #include "engine/base/log.h"
-#include "engine/render/animator.h"
-#include "engine/render/render_system.h"
+#include "engine/render/scene/render_system.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
 namespace {
-
-using render::Animator;
 
 constexpr const char* kController = R"({
   "transition": 0,
@@ -26,7 +25,7 @@ constexpr const char* kController = R"({
 class Animators : public testing::Test {
 protected:
     void SetUp() override {
-        scene.addService<render::RenderSystem>(scene);
+        scene.addService<AnimationSystem>();
         Node& mecha = scene.createNode("Mecha");
         arm = &scene.createNode("Arm", &mecha);
         animator = &mecha.addComponent<Animator>();

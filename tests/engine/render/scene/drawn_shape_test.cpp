@@ -1,4 +1,4 @@
-#include "engine/render/drawn_shape.h"
+#include "engine/render/scene/drawn_shape.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ MeshShape shapeOf(const std::string& mesh) {
 
 // A viewport of 960 pixels with a 90° field of view: a metre at 1 m measures 480 pixels.
 ScreenScale screenAtOrigin() {
-    engine::Camera camera;
+    engine::CameraView camera;
     camera.fieldOfView = 90.0f;
     return ScreenScale::of(camera, 960);
 }

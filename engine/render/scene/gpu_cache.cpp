@@ -1,4 +1,4 @@
-#include "engine/render/gpu_cache.h"
+#include "engine/render/scene/gpu_cache.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
-#include "engine/render/particle_system.h"
+#include "engine/anim/particle_system.h"
 
 #include <algorithm>
 
-#include "engine/render/render_system.h"
+#include "engine/anim/animation_system.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 
-namespace engine::render {
+namespace engine {
 namespace {
 
 constexpr float kGravity = 9.81f;
@@ -32,12 +32,12 @@ void ParticleSystem::onCreate() {
 }
 
 void ParticleSystem::onEnable() {
-    if (auto* system = scene().service<RenderSystem>()) system->addParticleSystem(*this);
+    if (auto* system = scene().service<AnimationSystem>()) system->add(*this);
     if (settings.playOnAwake) play();
 }
 
 void ParticleSystem::onDisable() {
-    if (auto* system = scene().service<RenderSystem>()) system->removeParticleSystem(*this);
+    if (auto* system = scene().service<AnimationSystem>()) system->remove(*this);
     playing_ = false;
     particles_.clear();
 }
@@ -145,11 +145,11 @@ void ParticleSystem::simulate(float dt) {
     }
 }
 
-void ParticleSystem::appendRenderParticles(std::vector<Particle>& out) const {
+void ParticleSystem::appendShown(std::vector<Shown>& out) const {
     const Mat4 toWorld = settings.worldSpace ? Mat4(1) : node().localToWorldMatrix();
     for (const Live& p : particles_) {
         const float t = clamp01(p.age / p.lifetime);
-        Particle drawn;
+        Shown drawn;
         drawn.position = settings.worldSpace ? p.position : Vec3(toWorld * Vec4(p.position, 1.0f));
         drawn.size = p.size * lerpUnclamped(settings.sizeOverLife.x, settings.sizeOverLife.y, t);
         drawn.colour = glm::mix(settings.startColour, settings.endColour, t);
@@ -166,4 +166,4 @@ std::optional<EmitterShape> parseEmitterShape(const std::string& name) {
     return std::nullopt;
 }
 
-}  // namespace engine::render
+}  // namespace engine
