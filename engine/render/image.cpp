@@ -77,15 +77,22 @@ bool savePng(const std::string& path, const Image& image) {
 }
 
 Image halved(const Image& image) {
-    Image half = Image::filled(std::max(image.width / 2, 1), std::max(image.height / 2, 1), {0, 0, 0, 0});
-    for (int y = 0; y < half.height; ++y) {
-        for (int x = 0; x < half.width; ++x) {
-            glm::uvec4 sum{0};
-            for (int dy = 0; dy < 2; ++dy)
-                for (int dx = 0; dx < 2; ++dx)
-                    sum += glm::uvec4(image.at(std::min(2 * x + dx, image.width - 1),
-                                               std::min(2 * y + dy, image.height - 1)));
-            half.set(x, y, glm::u8vec4((sum + 2u) / 4u));
+    const int width = std::max(image.width / 2, 1);
+    const int height = std::max(image.height / 2, 1);
+    Image half{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+    const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* top =
+            &image.pixels[static_cast<std::size_t>(std::min(2 * y, image.height - 1)) * row];
+        const std::uint8_t* bottom =
+            &image.pixels[static_cast<std::size_t>(std::min(2 * y + 1, image.height - 1)) * row];
+        std::uint8_t* out = &half.pixels[static_cast<std::size_t>(y) * width * 4];
+        for (int x = 0; x < width; ++x) {
+            const std::size_t left = static_cast<std::size_t>(std::min(2 * x, image.width - 1)) * 4;
+            const std::size_t right = static_cast<std::size_t>(std::min(2 * x + 1, image.width - 1)) * 4;
+            for (std::size_t c = 0; c < 4; ++c)
+                out[x * 4 + c] = static_cast<std::uint8_t>(
+                    (top[left + c] + top[right + c] + bottom[left + c] + bottom[right + c] + 2) / 4);
         }
     }
     return half;
