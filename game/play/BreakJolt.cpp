@@ -1,5 +1,7 @@
 #include "game/play/BreakJolt.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/tween_targets.h"
 #include "engine/base/trace.h"
 

@@ -1,5 +1,7 @@
 #include "game/props/BallShards.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 
