@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/base/math.h"
-#include "engine/ui/image_asset.h"
+#include "engine/base/bitmap.h"
 
 namespace engine {
 class Resources;
@@ -14,7 +14,7 @@ class Resources;
 namespace engine::ui {
 
 struct Sprite {
-    std::shared_ptr<const ImageAsset> image;
+    std::shared_ptr<const Bitmap> image;
     // x, y, width, height in image pixels from the image's top left; zero size means the whole image.
     Vec4 rect{0, 0, 0, 0};
     // 9-slice borders in pixels: left, bottom, right, top.

@@ -43,6 +43,6 @@ public:
     // parent's edge: top wins over bottom, left over right. Scales it by p.scale.
     static void setNodeTransform(engine::Node& node, const KxAdParame& p);
 
-    // Back to the packaged templates and no live views; the test suites call it between cases.
+    // Back to the packaged templates and no live views.
     static void reset();
 };

@@ -6,10 +6,6 @@
 
 namespace engine::render {
 
-Image toImage(const ImageAsset& asset) {
-    return Image{asset.width(), asset.height(), asset.pixels()};
-}
-
 GpuCache::~GpuCache() {
     for (const auto& [key, mesh] : shapes_) renderer_.destroyMesh(mesh);
     for (const auto& [key, entry] : data_) renderer_.destroyMesh(entry.mesh);
@@ -42,7 +38,7 @@ MeshHandle GpuCache::mesh(const std::shared_ptr<const MeshData>& data) {
     return handle;
 }
 
-TextureHandle GpuCache::texture(const std::shared_ptr<const ImageAsset>& image,
+TextureHandle GpuCache::texture(const std::shared_ptr<const Bitmap>& image,
                                 const TextureOptions& options) {
     if (!image || image->width() <= 0 || image->height() <= 0) return {};
     ImageEntry& entry = images_[image->id()];
@@ -50,13 +46,13 @@ TextureHandle GpuCache::texture(const std::shared_ptr<const ImageAsset>& image,
     if (!entry.texture.empty()) renderer_.destroyTexture(entry.texture);
     entry.image = image;
     entry.version = image->version();
-    entry.texture = renderer_.createTexture(toImage(*image), options);
+    entry.texture = renderer_.createTexture(*image, options);
     return entry.texture;
 }
 
 TextureHandle GpuCache::texture(const std::string& path, Resources& resources) {
     auto it = imagePaths_.find(path);
-    if (it == imagePaths_.end()) it = imagePaths_.emplace(path, resources.load<ImageAsset>(path)).first;
+    if (it == imagePaths_.end()) it = imagePaths_.emplace(path, resources.load<Bitmap>(path)).first;
     return texture(it->second, {.smooth = true, .repeat = true});
 }
 
@@ -65,9 +61,9 @@ TextureHandle GpuCache::cubeMap(const std::shared_ptr<const SkyBox>& sky) {
     auto it = skies_.find(sky.get());
     if (it != skies_.end() && it->second.sky.lock() == sky) return it->second.texture;
     if (it != skies_.end()) renderer_.destroyTexture(it->second.texture);
-    std::array<Image, 6> faces;
+    std::array<Bitmap, 6> faces;
     for (size_t i = 0; i < 6; ++i)
-        if (sky->faces()[i]) faces[i] = toImage(*sky->faces()[i]);
+        if (sky->faces()[i]) faces[i] = *sky->faces()[i];
     const TextureHandle handle = renderer_.createCubeMap(faces);
     skies_[sky.get()] = {sky, handle};
     return handle;

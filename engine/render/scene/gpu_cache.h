@@ -14,7 +14,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/scene/mesh_renderer.h"
 #include "engine/render/scene/sky_box.h"
-#include "engine/ui/image_asset.h"
+#include "engine/base/bitmap.h"
 
 namespace engine {
 class Resources;
@@ -32,7 +32,7 @@ public:
     // Empty for a shape that cannot be built or a mesh file that cannot be read (logged once).
     MeshHandle mesh(const MeshShape& shape, Resources& resources);
     MeshHandle mesh(const std::shared_ptr<const MeshData>& data);
-    TextureHandle texture(const std::shared_ptr<const ImageAsset>& image, const TextureOptions& options);
+    TextureHandle texture(const std::shared_ptr<const Bitmap>& image, const TextureOptions& options);
     // An image by asset path; empty (logged once) when it cannot be loaded.
     TextureHandle texture(const std::string& path, Resources& resources);
     TextureHandle cubeMap(const std::shared_ptr<const SkyBox>& sky);
@@ -43,7 +43,7 @@ public:
 
 private:
     struct ImageEntry {
-        std::weak_ptr<const ImageAsset> image;
+        std::weak_ptr<const Bitmap> image;
         std::uint64_t version = 0;
         TextureHandle texture;
     };
@@ -64,11 +64,8 @@ private:
     std::unordered_map<MeshShape, MeshHandle, ShapeHash> shapes_;
     std::unordered_map<const MeshData*, DataEntry> data_;
     std::unordered_map<std::uint64_t, ImageEntry> images_;
-    std::unordered_map<std::string, std::shared_ptr<const ImageAsset>> imagePaths_;
+    std::unordered_map<std::string, std::shared_ptr<const Bitmap>> imagePaths_;
     std::unordered_map<const SkyBox*, SkyEntry> skies_;
 };
-
-// The renderer's image of an image asset (same pixels, top row first).
-Image toImage(const ImageAsset& asset);
 
 }  // namespace engine::render

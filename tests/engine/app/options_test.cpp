@@ -1,5 +1,6 @@
 #include "engine/app/options.h"
 
+#include <CLI/CLI.hpp>
 #include <gtest/gtest.h>
 
 namespace engine {
