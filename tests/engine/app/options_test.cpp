@@ -1,6 +1,7 @@
 #include "engine/app/options.h"
 
 #include <gtest/gtest.h>
+#include <CLI/CLI.hpp>
 
 namespace engine {
 namespace {

@@ -19,8 +19,8 @@ bool shootScreen(engine::Scene& scene, const std::string& name) {
     EXPECT_EQ(result.status, engine::ScreenshotResult::Status::Taken) << result.error;
     // A drawn screen is more than one colour.
     std::set<uint32_t> colours;
-    for (int y = 0; y < result.image.height; y += 37)
-        for (int x = 0; x < result.image.width; x += 29) {
+    for (int y = 0; y < result.image.height(); y += 37)
+        for (int x = 0; x < result.image.width(); x += 29) {
             const auto c = result.image.at(x, y);
             colours.insert(c.r << 16 | c.g << 8 | c.b);
         }
