@@ -11,10 +11,6 @@
 #include "tests/game/ui/screen_shot.h"
 #include "tests/game/ui/ui_flow.h"
 
-extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0";
-}
-
 using namespace uitest;
 
 namespace {

@@ -11,13 +11,6 @@
 #include "sdk/ads/KxNativeAdViews.h"
 #include "tests/sdk/ads/ads_test_support.h"
 
-// The software GL driver keeps allocations until the process ends, from frames the leak checker
-// cannot unwind, so leaks are checked by the other advertising test programs, on the same code
-// without a renderer.
-extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0";
-}
-
 namespace {
 
 constexpr int kWidth = 540;
