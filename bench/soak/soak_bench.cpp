@@ -1,24 +1,34 @@
 // Long play: the bot plays sky levels in a row, headless ("bench_soak LEVELS", 300 by default)
 // or in a window ("bench_soak 30 windowed", under Xvfb or SDL_VIDEODRIVER=offscreen), and the
-// resident memory is printed after every block of levels (50, or 10 in a window). After the first block
-// (warm-up: caches, pools, the second piece) the figure must stay flat; the last line gives the growth per
-// level over the blocks after the first.
+// resident memory and the frame times are printed after every block of levels (50 headless, every
+// level in a window). After the warm-up (50 levels headless, 5 in a window: caches, pools, the
+// second piece) the memory must stay flat; the last line gives the growth per level over the blocks after the
+// first. Frame times are wall time from one frame's input to the next: simulation headless, simulation,
+// drawing and the buffer swap in a window.
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/app/runtime.h"
 #include "engine/base/log.h"
+#include "engine/input/input.h"
 #include "game/boot/GameBoot.h"
 #include "game/bot/AutoPlay.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // The resident set of this process now, in megabytes.
 double residentMegabytes() {
@@ -29,10 +39,37 @@ double residentMegabytes() {
     return 0;
 }
 
-// What the program holds on the heap now, in megabytes: resident memory that grows while this
-// stays flat is the allocator's, not the program's.
+// What the program holds on the heap now (small blocks and mapped large ones), in megabytes:
+// resident memory that grows while this stays flat is the allocator's, not the program's.
 double heapMegabytes() {
-    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// Input is read once a frame, so the time between two reads is one whole frame.
+class FrameTimer : public engine::InputSource {
+public:
+    void feed(engine::Input&, const engine::Scene&) override {
+        const Clock::time_point now = Clock::now();
+        if (started_) frames_.push_back(std::chrono::duration<double, std::milli>(now - last_).count());
+        started_ = true;
+        last_ = now;
+    }
+    // The frames since the last call, and a fresh start for the next block.
+    std::vector<double> take() {
+        started_ = false;
+        return std::exchange(frames_, {});
+    }
+
+private:
+    bool started_ = false;
+    Clock::time_point last_;
+    std::vector<double> frames_;
+};
+
+double percentile(const std::vector<double>& sorted, double p) {
+    if (sorted.empty()) return 0;
+    return sorted[static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1))];
 }
 
 }  // namespace
@@ -40,7 +77,8 @@ double heapMegabytes() {
 int main(int argc, char** argv) {
     const int levels = argc > 1 ? std::stoi(argv[1]) : 300;
     const bool windowed = argc > 2 && std::string(argv[2]) == "windowed";
-    const int blockSize = windowed ? 10 : 50;
+    const int blockSize = windowed ? 1 : 50;
+    const int warmUp = windowed ? 5 : 50;
 
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("altrix-bench-soak-" + std::to_string(getpid()));
@@ -60,8 +98,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     runtime->run([&runtime] { return runtime->scene().find("MainUIPanel(Clone)") != nullptr; });
-    std::printf("%8s %14s %10s\n", "levels", "resident MB", "heap MB");
-    std::printf("%8d %14.1f %10.1f\n", 0, residentMegabytes(), heapMegabytes());
+    auto timer = std::make_shared<FrameTimer>();
+    runtime->scene().service<engine::Input>()->addSource(timer);
+
+    std::printf("%8s %12s %8s %8s %10s %8s %8s\n", "levels", "resident MB", "heap MB", "frames", "median ms",
+                "p99 ms", "max ms");
+    std::printf("%8d %12.1f %8.1f\n", 0, residentMegabytes(), heapMegabytes());
     double afterWarmUp = 0;
     int played = 0;
     while (played < levels) {
@@ -69,10 +111,14 @@ int main(int argc, char** argv) {
         const int block = std::min(blockSize, levels - played);
         const auto results = game::bot::runAutoplay(*runtime, block, lines);
         played += block;
+        std::vector<double> frames = timer->take();
+        std::sort(frames.begin(), frames.end());
         const double resident = residentMegabytes();
-        std::printf("%8d %14.1f %10.1f\n", played, resident, heapMegabytes());
+        std::printf("%8d %12.1f %8.1f %8zu %10.3f %8.3f %8.3f\n", played, resident, heapMegabytes(),
+                    frames.size(), percentile(frames, 0.5), percentile(frames, 0.99),
+                    frames.empty() ? 0.0 : frames.back());
         std::fflush(stdout);
-        if (played == blockSize) afterWarmUp = resident;
+        if (played == warmUp) afterWarmUp = resident;
         if (static_cast<int>(results.size()) != block) {
             std::cerr << "bench_soak: the bot stopped after " << results.size() << " of " << block
                       << " levels\n"
@@ -81,9 +127,9 @@ int main(int argc, char** argv) {
         }
     }
     std::filesystem::remove_all(data);
-    if (played > blockSize) {
-        std::printf("growth after warm-up: %.1f kB per level (budget: flat)\n",
-                    (residentMegabytes() - afterWarmUp) * 1024.0 / (played - blockSize));
+    if (played > warmUp) {
+        std::printf("growth after warm-up (%d levels): %.1f kB per level (budget: flat)\n", warmUp,
+                    (residentMegabytes() - afterWarmUp) * 1024.0 / (played - warmUp));
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -106,7 +107,10 @@ RecordedSetting readSetting(const Json& j) {
         if (v < INT32_MIN || v > INT32_MAX) throw Malformed{"an int setting is out of range"};
         s.value = static_cast<int>(v);
     } else if (type == "float") {
-        s.value = static_cast<float>(number(j[2], "a float setting"));
+        const double v = number(j[2], "a float setting");
+        if (std::abs(v) > std::numeric_limits<float>::max())
+            throw Malformed{"a float setting is out of range"};
+        s.value = static_cast<float>(v);
     } else if (type == "string") {
         s.value = text(j[2], "a string setting");
     } else {

@@ -1,5 +1,9 @@
 #include "engine/app/runtime.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
@@ -46,7 +50,21 @@ std::filesystem::path dataFolderOf(const RunOptions& options) {
     return "altrix-data";
 }
 
-// `--set KEY=VALUE`: an integer when the whole value is one, else a float, else the text.
+// The game runs on the main thread, but a few helper threads (a prefetched piece parsed off the
+// main thread, an image decoded, the settings log folded back, libcurl's name lookups) would each
+// get a malloc arena of their own; a piece's tree built in one arena and freed from the main thread
+// left its pages with that arena, and over a long run the resident memory grew by about 200 kB a
+// level while the heap in use stayed flat. One arena keeps it flat; the helpers are too few to
+// contend for it.
+void keepOneHeapArena() {
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
+// `--set KEY=VALUE`: an integer when the whole value is one, else a float, else the text. A
+// number beyond a float's range is refused: stored as text, the float setting would silently
+// read as its default.
 void applyAssignment(SettingsStore& store, const SettingAssignment& a) {
     const char* begin = a.text.data();
     const char* end = begin + a.text.size();
@@ -54,8 +72,10 @@ void applyAssignment(SettingsStore& store, const SettingAssignment& a) {
     if (auto r = std::from_chars(begin, end, i); r.ec == std::errc{} && r.ptr == end)
         return store.setInt(a.key, i);
     float f = 0;
-    if (auto r = std::from_chars(begin, end, f); r.ec == std::errc{} && r.ptr == end)
+    if (auto r = std::from_chars(begin, end, f); r.ptr == end && r.ec == std::errc{})
         return store.setFloat(a.key, f);
+    else if (r.ptr == end && r.ec == std::errc::result_out_of_range)
+        return log::error("--set " + a.key + "=" + a.text + ": beyond the range of a float, not stored");
     store.setString(a.key, a.text);
 }
 
@@ -108,6 +128,7 @@ Runtime::~Runtime() {
 }
 
 std::unique_ptr<Runtime> Runtime::create(const RunOptions& given, std::string& error) {
+    keepOneHeapArena();
     // A replay runs with the recorded run's options in a data folder of its own.
     RunOptions options = given;
     std::optional<Recording> replayed;

@@ -13,6 +13,9 @@ namespace {
 
 constexpr int kFrequency = 44100;
 constexpr int kChunkSize = 1024;
+// Clips this long (the music) stream from their file through the mixer's one music stream
+// instead of being decoded whole: half a minute of music is 5.6 MB of samples.
+constexpr double kStreamedSeconds = 10;
 
 // Brings up SDL audio and the mixer on one driver (SDL's choice when empty).
 bool openDevice(const std::string& driver, std::string& error) {
@@ -37,6 +40,10 @@ void SdlMixerBackend::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
     Mix_FreeChunk(chunk);
 }
 
+void SdlMixerBackend::MusicDeleter::operator()(Mix_Music* music) const {
+    Mix_FreeMusic(music);
+}
+
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(const std::string& driver, std::string& error) {
     if (!openDevice(driver, error)) {
         if (driver == "dummy") return nullptr;
@@ -55,6 +62,7 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(const std::string& driver
 
 SdlMixerBackend::~SdlMixerBackend() {
     Mix_HaltChannel(-1);
+    stopStream();
     decoded_.clear();
     Mix_CloseAudio();
     Mix_Quit();
@@ -79,15 +87,44 @@ Mix_Chunk* SdlMixerBackend::decode(const std::shared_ptr<const AudioClip>& clip)
     return raw;
 }
 
+bool SdlMixerBackend::stream(int channel, const std::shared_ptr<const AudioClip>& clip, bool loop) {
+    if (clip->duration < kStreamedSeconds || streamChannel_ >= 0) return false;
+    MusicPtr music(Mix_LoadMUS(clip->file.string().c_str()));
+    if (!music) return false;  // decoded whole instead, which logs what is wrong with the file
+    Mix_HaltChannel(channel);
+    if (Mix_PlayMusic(music.get(), loop ? -1 : 1) < 0) {
+        log::error("cannot play audio clip " + clip->name + ": " + Mix_GetError());
+        return true;
+    }
+    stream_ = std::move(music);
+    streamChannel_ = channel;
+    return true;
+}
+
+void SdlMixerBackend::stopStream() {
+    Mix_HaltMusic();
+    stream_.reset();
+    streamChannel_ = -1;
+}
+
 void SdlMixerBackend::applyVolume(int channel) {
     const Channel& c = channels_[static_cast<size_t>(channel)];
-    Mix_Volume(channel, c.muted ? 0 : static_cast<int>(std::lround(c.volume * MIX_MAX_VOLUME)));
+    const int volume = c.muted ? 0 : static_cast<int>(std::lround(c.volume * MIX_MAX_VOLUME));
+    if (channel == streamChannel_)
+        Mix_VolumeMusic(volume);
+    else
+        Mix_Volume(channel, volume);
 }
 
 void SdlMixerBackend::play(int channel, const std::shared_ptr<const AudioClip>& clip, bool loop, float volume,
                            bool muted) {
     if (!valid(channel) || !clip) return;
+    if (channel == streamChannel_) stopStream();
     channels_[static_cast<size_t>(channel)] = Channel{volume, muted};
+    if (stream(channel, clip, loop)) {
+        applyVolume(channel);
+        return;
+    }
     applyVolume(channel);
     Mix_Chunk* chunk = decode(clip);
     if (!chunk) {
@@ -99,6 +136,7 @@ void SdlMixerBackend::play(int channel, const std::shared_ptr<const AudioClip>& 
 }
 
 void SdlMixerBackend::stop(int channel) {
+    if (channel == streamChannel_) stopStream();
     if (valid(channel)) Mix_HaltChannel(channel);
 }
 
@@ -115,6 +153,7 @@ void SdlMixerBackend::setMute(int channel, bool muted) {
 }
 
 bool SdlMixerBackend::isPlaying(int channel) const {
+    if (channel == streamChannel_) return Mix_PlayingMusic() != 0;
     return valid(channel) && Mix_Playing(channel) != 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The sound device through SDL2_mixer: each channel of ours is one mixer channel. Clips are
-// decoded on their first play and kept while the clip asset lives.
+// decoded on their first play and kept while the clip asset lives, except one long clip at a
+// time (the music), which streams from its file through the mixer's music stream.
 //
 // Only one device backend can be open in a process: SDL_mixer's channels are process-wide.
 #include <map>
@@ -11,6 +12,7 @@
 #include "engine/audio/audio_backend.h"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
@@ -41,6 +43,10 @@ private:
         void operator()(Mix_Chunk* chunk) const;
     };
     using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
+    struct MusicDeleter {
+        void operator()(Mix_Music* music) const;
+    };
+    using MusicPtr = std::unique_ptr<Mix_Music, MusicDeleter>;
     struct Decoded {
         std::weak_ptr<const AudioClip> clip;
         ChunkPtr chunk;  // null when the file could not be decoded (logged once)
@@ -52,12 +58,17 @@ private:
 
     explicit SdlMixerBackend(std::string driver) : driver_(std::move(driver)) {}
     Mix_Chunk* decode(const std::shared_ptr<const AudioClip>& clip);
+    // Plays a long clip through the music stream when it is free; false leaves it to decoding.
+    bool stream(int channel, const std::shared_ptr<const AudioClip>& clip, bool loop);
+    void stopStream();
     void applyVolume(int channel);
     bool valid(int channel) const { return channel >= 0 && channel < static_cast<int>(channels_.size()); }
 
     std::string driver_;
     std::vector<Channel> channels_;
     std::map<const AudioClip*, Decoded> decoded_;
+    MusicPtr stream_;
+    int streamChannel_ = -1;
 };
 
 }  // namespace engine

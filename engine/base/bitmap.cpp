@@ -194,19 +194,25 @@ bool savePng(const std::filesystem::path& file, const Bitmap& bitmap) {
 }
 
 Bitmap halved(const Bitmap& bitmap) {
-    Bitmap half =
-        Bitmap::filled(std::max(bitmap.width() / 2, 1), std::max(bitmap.height() / 2, 1), {0, 0, 0, 0});
-    for (int y = 0; y < half.height(); ++y) {
-        for (int x = 0; x < half.width(); ++x) {
-            glm::uvec4 sum{0};
-            for (int dy = 0; dy < 2; ++dy)
-                for (int dx = 0; dx < 2; ++dx)
-                    sum += glm::uvec4(bitmap.at(std::min(2 * x + dx, bitmap.width() - 1),
-                                                std::min(2 * y + dy, bitmap.height() - 1)));
-            half.set(x, y, glm::u8vec4((sum + 2u) / 4u));
+    const int width = std::max(bitmap.width() / 2, 1);
+    const int height = std::max(bitmap.height() / 2, 1);
+    std::vector<std::uint8_t> half(byteCount(width, height));
+    const std::vector<std::uint8_t>& pixels = bitmap.pixels();
+    const std::size_t row = static_cast<std::size_t>(bitmap.width()) * 4;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* top = &pixels[static_cast<std::size_t>(std::min(2 * y, bitmap.height() - 1)) * row];
+        const std::uint8_t* bottom =
+            &pixels[static_cast<std::size_t>(std::min(2 * y + 1, bitmap.height() - 1)) * row];
+        std::uint8_t* out = &half[offset(width, 0, y)];
+        for (int x = 0; x < width; ++x) {
+            const std::size_t left = static_cast<std::size_t>(std::min(2 * x, bitmap.width() - 1)) * 4;
+            const std::size_t right = static_cast<std::size_t>(std::min(2 * x + 1, bitmap.width() - 1)) * 4;
+            for (std::size_t c = 0; c < 4; ++c)
+                out[static_cast<std::size_t>(x) * 4 + c] = static_cast<std::uint8_t>(
+                    (top[left + c] + top[right + c] + bottom[left + c] + bottom[right + c] + 2) / 4);
         }
     }
-    return half;
+    return Bitmap(width, height, std::move(half));
 }
 
 }  // namespace engine

@@ -26,8 +26,18 @@ private:
     }
 };
 
+// Bullet's default pools hold 4096 contact manifolds and pair algorithms (3.6 MB) up front; a
+// course has the ball and a few loose props in contact at once, and a full pool only falls back
+// to the heap.
+inline btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 struct PhysicsWorld::Bullet {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{poolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

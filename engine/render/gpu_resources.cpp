@@ -67,15 +67,23 @@ GpuTexture uploadTexture(const Bitmap& image, TextureOptions options) {
     for (int y = 0; y < image.height(); ++y)
         std::memcpy(&flipped[static_cast<std::size_t>(y) * row],
                     &pixels[static_cast<std::size_t>(image.height() - 1 - y) * row], row);
+    Bitmap level(image.width(), image.height(), std::move(flipped));
     glBindTexture(GL_TEXTURE_2D, gpu.texture.id());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 flipped.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, level.width(), level.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 level.pixels().data());
     const GLint wrap = options.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     if (options.smooth) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // The mipmaps are box-filtered here rather than by glGenerateMipmap: software GL draws
+        // each level through a blit shader it compiles on first use (a third of a second at start)
+        // and waits for its raster threads on every texture.
+        for (GLint mip = 1; level.width() > 1 || level.height() > 1; ++mip) {
+            level = halved(level);
+            glTexImage2D(GL_TEXTURE_2D, mip, GL_RGBA8, level.width(), level.height(), 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, level.pixels().data());
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     } else {

@@ -2,7 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+#include <limits>
+#include <string>
 #include <string_view>
+
+#include "engine/base/log.h"
 
 namespace engine {
 namespace {
@@ -52,13 +57,26 @@ void bindValue(sqlite::Statement& statement, const SettingValue& value) {
     }
 }
 
+// A row whose number does not fit its kind (written by hand or by another program: this store
+// never writes one) reads as absent, with a line, as a value the setter would refuse: a float
+// beyond the float range would read as infinity, an integer beyond 32 bits would wrap.
+void refuseRow(const std::string& key, const std::string& kind, const std::string& value) {
+    log::error("settings: " + key + " holds " + value + ", beyond the range of " + kind + ": read as absent");
+}
+
 // Rows of a kind this store never writes are left alone.
 void readRow(const sqlite::Statement& row, SettingMap& values) {
     const std::string kind = row.columnText(1);
     if (kind == intKind) {
-        values.insert_or_assign(row.columnText(0), static_cast<int>(row.columnInt(2)));
+        const std::int64_t number = row.columnInt(2);
+        if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+            return refuseRow(row.columnText(0), "an int", std::to_string(number));
+        values.insert_or_assign(row.columnText(0), static_cast<int>(number));
     } else if (kind == floatKind) {
-        values.insert_or_assign(row.columnText(0), static_cast<float>(row.columnDouble(2)));
+        const double number = row.columnDouble(2);
+        if (!std::isfinite(number) || std::abs(number) > std::numeric_limits<float>::max())
+            return refuseRow(row.columnText(0), "a float", row.columnText(2));
+        values.insert_or_assign(row.columnText(0), static_cast<float>(number));
     } else if (kind == stringKind) {
         values.insert_or_assign(row.columnText(0), row.columnText(2));
     }

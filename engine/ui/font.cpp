@@ -1,6 +1,10 @@
 #include "engine/ui/font.h"
 
+#include <fcntl.h>
 #include <stb_truetype.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +14,35 @@
 
 namespace engine::ui {
 
+// The font file mapped read-only: a CJK font is several megabytes, of which the glyphs drawn
+// touch a few pages, so only those take memory.
 struct Font::Face {
-    std::string data;
+    const unsigned char* bytes = nullptr;
+    std::size_t size = 0;
     stbtt_fontinfo info{};
+
+    Face() = default;
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+    ~Face() {
+        if (bytes) munmap(const_cast<unsigned char*>(bytes), size);
+    }
+
+    bool map(const std::filesystem::path& file) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat status {};
+        const bool readable = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
+                              static_cast<std::size_t>(status.st_size) <= kMaxFileBytes;
+        void* mapped =
+            readable ? mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_PRIVATE, fd, 0)
+                     : MAP_FAILED;
+        ::close(fd);
+        if (mapped == MAP_FAILED) return false;
+        bytes = static_cast<const unsigned char*>(mapped);
+        size = static_cast<std::size_t>(status.st_size);
+        return true;
+    }
 };
 
 Font::Font(std::unique_ptr<Face> face) : face_(std::move(face)) {}
@@ -20,13 +50,11 @@ Font::~Font() = default;
 
 std::shared_ptr<Font> Font::open(const std::filesystem::path& file) {
     auto face = std::make_unique<Face>();
-    auto data = readFile(file);
-    if (!data) {
+    if (!face->map(file)) {
         log::error("cannot read font " + file.string());
         return nullptr;
     }
-    face->data = std::move(*data);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(face->data.data());
+    const unsigned char* bytes = face->bytes;
     const int offset = stbtt_GetFontOffsetForIndex(bytes, 0);
     if (offset < 0 || !stbtt_InitFont(&face->info, bytes, offset)) {
         log::error("not a TrueType font: " + file.string());

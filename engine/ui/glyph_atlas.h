@@ -19,7 +19,9 @@ struct AtlasSlot {
 
 class GlyphAtlas {
 public:
-    explicit GlyphAtlas(int pageSize = 1024) : pageSize_(pageSize) {}
+    // A page is uploaded again whole whenever a glyph is added to it: at 512 pixels that costs a
+    // quarter of what 1024 did, and the few hundred glyphs of the game's screens fit one or two.
+    explicit GlyphAtlas(int pageSize = 512) : pageSize_(pageSize) {}
 
     // Copies a coverage bitmap (one byte a pixel, top row first) into a free spot; nullopt when it
     // is larger than a page.

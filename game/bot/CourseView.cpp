@@ -1,6 +1,7 @@
 #include "game/bot/CourseView.h"
 
 #include "engine/scene/template.h"
+#include "game/bot/PieceMeta.h"
 #include "game/core/EventMgr.h"
 #include "game/core/EventName.h"
 #include "game/core/GameRoot_Taye.h"
@@ -106,15 +107,18 @@ bool CourseView::finishReached() const {
     return cheer && cheer->activeSelf();
 }
 
+std::vector<engine::Vec3> formChangers(const nlohmann::ordered_json& meta, const engine::Node& piece) {
+    std::vector<engine::Vec3> changers;
+    for (const auto& f : MetaList(meta, "forms"))
+        if (const auto at = MetaPointOf(f, "position")) changers.push_back(piece.transformPoint(*at));
+    return changers;
+}
+
 void CourseView::readForms() {
     changers_.clear();
     const engine::NodeRef p = piece();
     const auto tmpl = scene_.resources().load<engine::Template>(pieceTemplate());
-    if (!p || !tmpl || !tmpl->meta().contains("forms")) return;
-    for (const auto& f : tmpl->meta()["forms"]) {
-        const auto& at = f["position"];
-        changers_.push_back(p->transformPoint({at[0].get<float>(), at[1].get<float>(), at[2].get<float>()}));
-    }
+    if (p && tmpl) changers_ = formChangers(tmpl->meta(), *p);
 }
 
 bool CourseView::nearFormChanger(engine::Vec3 position) const {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/base/math.h"
 #include "engine/scene/handles.h"
 #include "engine/scene/scene.h"
@@ -16,6 +18,9 @@ enum class Course { Sky, Water };
 
 // "sky" or "water"; false for other names.
 bool parseCourse(const std::string& name, Course& course);
+
+// The world positions of the form changers that a water piece's metadata lists.
+std::vector<engine::Vec3> formChangers(const nlohmann::ordered_json& meta, const engine::Node& piece);
 
 class CourseView {
 public:

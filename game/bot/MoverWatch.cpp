@@ -5,6 +5,7 @@
 
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/template.h"
+#include "game/bot/PieceMeta.h"
 #include "game/props/BallCarriers.h"
 #include "game/props/MovingPlatforms.h"
 #include "game/props/PushPullProps.h"
@@ -56,17 +57,18 @@ MoverWatch MoverWatch::ofPiece(engine::Scene& scene, const engine::Node& piece,
     MoverWatch watch;
     const auto tmpl = scene.resources().load<engine::Template>(templatePath);
     const engine::Node* movers = piece.find("Movers");
-    if (!tmpl || !movers || !tmpl->meta().contains("movers")) return watch;
-    for (const auto& m : tmpl->meta()["movers"]) {
-        engine::Node* slot = movers->find(m.value("slot", std::string{}));
+    if (!tmpl || !movers) return watch;
+    for (const auto& m : MetaList(tmpl->meta(), "movers")) {
+        const std::string slotName = MetaText(m, "slot", "");
+        engine::Node* slot = slotName.empty() ? nullptr : movers->find(slotName);
         if (!slot) continue;
         Zone z;
-        z.kind = m.value("kind", std::string{});
+        z.kind = MetaText(m, "kind", "");
         z.origin = slot->position();
         z.along = flat(slot->forward());
         z.across = flat(slot->right());
-        z.half = m.value("halfDepth", 1.0f);
-        z.hole = m.value("hole", 0.0f);
+        z.half = MetaNumber(m, "halfDepth", 1.0f);
+        z.hole = MetaNumber(m, "hole", 0.0f);
         z.slot = engine::NodeRef(slot);
         watch.zones_.push_back(std::move(z));
     }
@@ -75,6 +77,20 @@ MoverWatch MoverWatch::ofPiece(engine::Scene& scene, const engine::Node& piece,
 
 Vec3 MoverWatch::point(const Zone& z, float d) const {
     return z.origin + z.along * d + Vec3{0, kBallHeight, 0};
+}
+
+MoverWatch::Advice MoverWatch::makeFor(Vec3 aim, float cruise) {
+    Advice advice;
+    advice.aim = aim;
+    advice.cruise = cruise;
+    return advice;
+}
+
+MoverWatch::Advice MoverWatch::waitAt(const Zone& z, float d) const {
+    Advice advice;
+    advice.aim = point(z, d);
+    advice.hold = true;
+    return advice;
 }
 
 MoverWatch::Advice MoverWatch::advise(const engine::Node& ball, double now) {
@@ -128,76 +144,55 @@ bool MoverWatch::freshlyReady(Zone& z, bool ready, double now, double within) {
 }
 
 MoverWatch::Advice MoverWatch::shuttle(Zone& z, float d, double now) {
-    Advice advice;
     engine::Node* block = propOf(z.slot);
     const auto* m = block ? block->getComponent<MoveBlock>() : nullptr;
-    if (!m || d > 0.2f) return advice;  // beyond the edge: rolling off the parked block
+    if (!m || d > 0.2f) return {};  // beyond the edge: rolling off the parked block
     const bool home =
         m->IsPlayer && m->IsMove && glm::distance(block->localPosition(), m->StartPosition) < 1e-3f;
     // Seen arriving, the block rests for its whole pause; found resting, it may leave at once.
     const bool boardable = freshlyReady(z, home, now, m->stopTime - kBoardingTime);
     if ((z.committed && home) || boardable) {
         z.committed = true;
-        advice.aim = block->position() + Vec3{0, kBallHeight + 0.25f, 0};
-        advice.cruise = kBoard;
-        return advice;
+        return makeFor(block->position() + Vec3{0, kBallHeight + 0.25f, 0}, kBoard);
     }
-    advice.aim = point(z, -kEdgeWait);
-    advice.hold = true;
-    return advice;
+    return waitAt(z, -kEdgeWait);
 }
 
 MoverWatch::Advice MoverWatch::saucer(Zone& z, float d) {
-    Advice advice;
     engine::Node* saucer = propOf(z.slot);
     const auto* u = saucer ? saucer->getComponent<UFOMove>() : nullptr;
-    if (!u || !u->Uf || d > 0) return advice;
-    if (u->IsOver && u->IsMoveOver && glm::distance(saucer->localPosition(), u->StartPosition) < 0.05f) {
-        advice.aim = u->Uf->position() + Vec3{0, kBallHeight, 0};
-        advice.cruise = kBoard;
-        return advice;
-    }
-    advice.aim = point(z, -kEdgeWait - 3);
-    advice.hold = true;
-    return advice;
+    if (!u || !u->Uf || d > 0) return {};
+    if (u->IsOver && u->IsMoveOver && glm::distance(saucer->localPosition(), u->StartPosition) < 0.05f)
+        return makeFor(u->Uf->position() + Vec3{0, kBallHeight, 0}, kBoard);
+    return waitAt(z, -kEdgeWait - 3);
 }
 
 MoverWatch::Advice MoverWatch::plates(Zone& z, float d, double now) {
-    Advice advice;
     engine::Node* row = propOf(z.slot);
     const auto* p = row ? row->getComponent<SpinMove>() : nullptr;
-    if (!p) return advice;
+    if (!p) return {};
     const bool closed = std::all_of(p->DibS_.begin(), p->DibS_.end(),
                                     [](const engine::NodeRef& plate) { return plate && isClosed(*plate); });
     if (freshlyReady(z, closed, now, kFreshlyClosed) || z.committed || d > 0) {
         z.committed = true;
-        advice.aim = point(z, z.hole + 4);
-        advice.cruise = kRun;
-        return advice;
+        return makeFor(point(z, z.hole + 4), kRun);
     }
-    advice.aim = point(z, -kEdgeWait);
-    advice.hold = true;
-    return advice;
+    return waitAt(z, -kEdgeWait);
 }
 
 MoverWatch::Advice MoverWatch::seesaw(Zone& z, float d) {
-    Advice advice;
     engine::Node* holder = propOf(z.slot);
     engine::Node* plank = holder ? holder->find("Plank") : nullptr;
-    if (!plank) return advice;
+    if (!plank) return {};
     const float nearEnd = z.half - 1.5f;  // the plank's half length
     const float top = plank->transformPoint({0, 0.1f, -nearEnd}).y - z.origin.y;
     const bool falling = z.lastEnd && top < *z.lastEnd;
     z.lastEnd = top;
     if (z.committed || d > -nearEnd - 0.5f || (top < kLowEnd && falling)) {
         z.committed = true;
-        advice.aim = point(z, z.half + 3);
-        advice.cruise = kSteady;
-        return advice;
+        return makeFor(point(z, z.half + 3), kSteady);
     }
-    advice.aim = point(z, -nearEnd - kSeesawWait);
-    advice.hold = true;
-    return advice;
+    return waitAt(z, -nearEnd - kSeesawWait);
 }
 
 Vec3 MoverWatch::lean(const Zone& z, const engine::Node& ball) const {

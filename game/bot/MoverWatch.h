@@ -58,6 +58,10 @@ private:
     Advice seesaw(Zone& z, float d);
     engine::Vec3 lean(const Zone& z, const engine::Node& ball) const;
     engine::Vec3 point(const Zone& z, float d) const;
+    // Rolls for `aim` at `cruise`.
+    static Advice makeFor(engine::Vec3 aim, float cruise);
+    // Waits at rest `d` along the zone, short of the edge, until the prop is ready.
+    Advice waitAt(const Zone& z, float d) const;
 
     std::vector<Zone> zones_;
 };

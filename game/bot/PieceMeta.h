@@ -2,6 +2,7 @@
 // Reading a piece's metadata for the bot. The metadata is authored data: a member of the wrong
 // type reads as absent (the caller's default), never as an exception that ends the run.
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -21,6 +22,25 @@ inline std::optional<engine::Vec3> MetaPoint(const nlohmann::ordered_json& value
 inline float MetaNumber(const nlohmann::ordered_json& object, std::string_view key, float fallback) {
     const auto found = object.is_object() ? object.find(key) : object.end();
     return found != object.end() && found->is_number() ? found->get<float>() : fallback;
+}
+
+inline std::string MetaText(const nlohmann::ordered_json& object, std::string_view key,
+                            std::string fallback) {
+    const auto found = object.is_object() ? object.find(key) : object.end();
+    return found != object.end() && found->is_string() ? found->get<std::string>() : fallback;
+}
+
+// The elements of the list `key`: none when it is absent or not a list.
+inline const nlohmann::ordered_json& MetaList(const nlohmann::ordered_json& object, std::string_view key) {
+    static const nlohmann::ordered_json none = nlohmann::ordered_json::array();
+    const auto found = object.is_object() ? object.find(key) : object.end();
+    return found != object.end() && found->is_array() ? *found : none;
+}
+
+// The point `key` of an object.
+inline std::optional<engine::Vec3> MetaPointOf(const nlohmann::ordered_json& object, std::string_view key) {
+    const auto found = object.is_object() ? object.find(key) : object.end();
+    return found != object.end() ? MetaPoint(*found) : std::nullopt;
 }
 
 inline bool MetaFlag(const nlohmann::ordered_json& object, std::string_view key, bool fallback) {

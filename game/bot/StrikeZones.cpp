@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/scene/template.h"
+#include "game/bot/PieceMeta.h"
 
 namespace game::bot {
 namespace {
@@ -29,18 +30,19 @@ StrikeZones StrikeZones::ofPiece(engine::Scene& scene, const engine::Node& piece
     auto& resources = scene.resources();
     const auto tmpl = resources.load<engine::Template>(templatePath);
     const engine::Node* slots = piece.find("Slots");
-    if (!tmpl || !slots || !tmpl->meta().contains("hazards")) return zones;
-    for (const auto& h : tmpl->meta()["hazards"]) {
-        const auto prop = resources.load<engine::Template>("Props/" + h.value("prop", std::string{}));
-        if (!prop || !prop->meta().contains("strike")) continue;
+    if (!tmpl || !slots) return zones;
+    for (const auto& h : MetaList(tmpl->meta(), "hazards")) {
+        const std::string propName = MetaText(h, "prop", "");
+        const auto position = MetaPointOf(h, "position");
+        if (propName.empty() || !position) continue;
+        const auto prop = resources.load<engine::Template>("Props/" + propName);
+        if (!prop || !prop->meta().is_object() || !prop->meta().contains("strike")) continue;
         const auto& strike = prop->meta()["strike"];
-        const auto& p = h["position"];
-        const Vec3 local{p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
         for (const auto& slot : slots->children()) {
-            if (glm::length(slot->localPosition() - local) > 0.01f) continue;
+            if (glm::length(slot->localPosition() - *position) > 0.01f) continue;
             zones.zones_.push_back({slot->position(), flat(slot->forward()), flat(slot->right()),
-                                    h.value("halfDepth", 1.0f), strike.value("delay", 1.0f),
-                                    strike.value("reach", 0.0f)});
+                                    MetaNumber(h, "halfDepth", 1.0f), MetaNumber(strike, "delay", 1.0f),
+                                    MetaNumber(strike, "reach", 0.0f)});
             break;
         }
     }

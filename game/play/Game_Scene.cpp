@@ -63,14 +63,6 @@ NodeRef livePiece(const Node& levelRoot, int number) {
 
 }  // namespace
 
-Player_Ball* Game_Scene::ball() const {
-    return _playerBall ? _playerBall->getComponent<Player_Ball>() : nullptr;
-}
-
-Node* Game_Scene::followNode() const {
-    return _playerRoot ? _playerRoot->find("Ball") : nullptr;
-}
-
 Node* Game_Scene::levelStartPoint(const NodeRef& level) const {
     return level ? level->find("BeGin/StartPoint") : nullptr;
 }
@@ -208,24 +200,7 @@ void Game_Scene::createBall() {
 }
 
 void Game_Scene::resetBallPos() {
-    if (!_playerBall) return;
-    auto* body = _playerBall->getComponent<engine::Rigidbody>();
-    if (body) {
-        body->setVelocity(Vec3(0));
-        body->setAngularVelocity(Vec3(0));
-        body->setIsKinematic(true);
-    }
-    if (_followBall) {
-        if (Node* intact = _followBall->child(0)) intact->setActive(true);
-        if (Node* shards = _followBall->child(1)) {
-            shards->setActive(false);
-            for (const auto& shard : shards->children()) shard->setLocalPosition(Vec3(0));
-        }
-    }
-    const engine::Quat rot = engine::fromEuler(_ballStartRot);
-    _playerBall->setPositionAndRotation(_ballStartPos, rot);
-    if (Node* follow = followNode()) follow->setPositionAndRotation(_ballStartPos, rot);
-    if (body) body->setIsKinematic(false);
+    if (_playerBall) releaseBallAtStart(holdBall());
 }
 
 void Game_Scene::resetCameraPos() {

@@ -7,12 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/anim/routine.h"
 #include "engine/anim/tween.h"
 #include "engine/base/math.h"
-#include "engine/scene/component.h"
 #include "engine/scene/handles.h"
 #include "engine/scene/value.h"
+#include "game/play/CourseController.h"
 
 namespace engine {
 class Template;
@@ -20,36 +19,15 @@ class Template;
 
 namespace game {
 
-class Player_Ball;
-
-class Game_Scene : public engine::Component {
+class Game_Scene : public CourseController {
 public:
-    using Vec3 = engine::Vec3;
-
-    engine::NodeRef CameraRoot;
-    engine::NodeRef _camera;
-    engine::NodeRef _levelRoot;
-    engine::NodeRef _playerRoot;
-    engine::NodeRef _playerBall;
     engine::NodeRef _deadCollider;
     engine::NodeRef Mecha_Gaoda;
     engine::NodeRef AircraftCarrier_;
 
-    engine::NodeRef _followBall;
-    engine::NodeRef _lastLevel, _curLevel, _nextLevel;
-    engine::NodeRef _startObj;
-    engine::NodeRef _endObj;
+    engine::NodeRef _lastLevel, _nextLevel;
     engine::NodeRef _Camerapoint;
-    Vec3 _ballStartPos{0};
-    Vec3 _ballStartRot{0};
-    Vec3 cameraStartPos{0, 1.5f, -3.5f};
-    Vec3 cameraStartRot{0, 0, 0};
-    Vec3 cameraSkyBoxPos{0, 8, -16};
-    Vec3 cameraBallRot{0, 70, 0};
-    bool isUpdateSky = false;
-    bool isUpdateBall = false;
     engine::NodeRef GameWin_Effect;
-    engine::NodeRef Ball_Effect;
     engine::NodeRef skipPass;
     engine::Tween BallTween;
 
@@ -73,11 +51,6 @@ public:
     // The level-jump field's text: a decimal integer jumps there; anything else is logged and ignored.
     void Skip_Pass_Text(const std::string& text);
 
-    // The ball's behaviour (null before createBall()).
-    Player_Ball* ball() const;
-    // The follow node "Ball" under "PlayerRoot".
-    engine::Node* followNode() const;
-
     void onCreate() override;
     void onStart() override;
     void onUpdate() override;
@@ -85,13 +58,10 @@ public:
 
 private:
     engine::Node* instantiatePiece(int pieceNumber);
-    engine::Node* instantiateSkin(int skinIndex, engine::Node& parent);
-    void bindBallModel();
+    engine::Node* instantiateSkin(int skinIndex, engine::Node& parent) override;
+    void bindBallModel() override;
     void lifeStep();
-    engine::Routine RespawnDelay();
     void winFlightEnded();
-    void openResultScreen(bool IsWin);
-    void previewCamera(Vec3 cameraLocalPos, Vec3 rigEuler, bool* turningFlag);
     void setSkyBox(int index);
     engine::Node* levelStartPoint(const engine::NodeRef& level) const;
 

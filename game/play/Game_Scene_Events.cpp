@@ -4,6 +4,7 @@
 
 #include "engine/anim/routines.h"
 #include "engine/anim/tween_targets.h"
+#include "engine/base/log.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/scene/camera.h"
 #include "engine/scene/registry.h"
@@ -48,10 +49,7 @@ void Game_Scene::ballDie(const std::string&, const engine::Value& udata) {
     if (!isText(udata, EventName::broken) || !CameraRoot) return lifeStep();
 
     AudionSoundMgr::Instance().Play_Sound(AudionSoundMgr::LoadClip("breach"), false, 1);
-    if (_followBall) {
-        if (Node* intact = _followBall->child(0)) intact->setActive(false);
-        if (Node* shards = _followBall->child(1)) shards->setActive(true);
-    }
+    shatterBall();
     Node& rig = *CameraRoot;
     engine::tween::localMove(rig, rig.localPosition() - rig.forward(), 2)
         .onComplete([self = engine::Ref<Game_Scene>(this)] {
@@ -76,18 +74,6 @@ void Game_Scene::lifeStep() {
     startRoutine(*this, RespawnDelay());
 }
 
-engine::Routine Game_Scene::RespawnDelay() {
-    co_await engine::WaitSeconds(0.5f);
-    Common::isGame = true;
-}
-
-void Game_Scene::openResultScreen(bool IsWin) {
-    Node* panel = OpenPanel(scene(), LoadMgr::Instance().game_UIPanel.GameOverUIPanel, "GameOverUIPanel");
-    if (!panel) return;
-    if (auto* screen = dynamic_cast<ResultScreenLink*>(panel->getComponent("GameOverUIPanel")))
-        screen->StartInFo(IsWin);
-}
-
 void Game_Scene::gameWin(const std::string&, const engine::Value&) {
     Common::isGame = false;
     if (auto* body = bodyOf(_playerBall)) body->setIsKinematic(true);
@@ -100,6 +86,10 @@ void Game_Scene::gameWin(const std::string&, const engine::Value&) {
     _nextLevel = NodeRef(instantiatePiece(SkyPieces::afterWin(p.GamePass, p.MaxGamePass)));
 
     _Camerapoint = NodeRef(_curLevel ? _curLevel->find("BeGin/StartPoint/Cube") : nullptr);
+    if (!_Camerapoint)
+        engine::log::error("GameLevels/Sky_Levels/Level" +
+                           std::to_string(SkyPieces::next(p.GamePass, p.MaxGamePass)) +
+                           " 缺少镜头点 BeGin/StartPoint/Cube，镜头飞向起点");
     updatePos();
     if (Ball_Effect) {
         Ball_Effect->setPosition(_ballStartPos);
@@ -174,42 +164,12 @@ void Game_Scene::gameRestarte(const std::string&, const engine::Value&) {
     resetBallPos();
 }
 
-void Game_Scene::previewCamera(Vec3 cameraLocalPos, Vec3 rigEuler, bool* turningFlag) {
-    if (!CameraRoot || !_camera) return;
-    PreviewCamera(*CameraRoot, *_camera, cameraLocalPos, rigEuler, engine::Ref<engine::Component>(this),
-                  turningFlag);
-}
-
 void Game_Scene::updateBall(const std::string&, const engine::Value& udata) {
-    if (isText(udata, EventName::value_OpenBall)) {
-        if (Ball_Effect && _playerBall) {
-            Ball_Effect->setPosition(_playerBall->position());
-            Ball_Effect->setActive(true);
-        }
-        previewCamera({0, 0, -3.5f}, _ballStartRot + Vec3(15, 180, 0), &isUpdateBall);
-    } else if (isText(udata, EventName::value_CloseBall)) {
-        isUpdateBall = false;
-        if (Ball_Effect) Ball_Effect->setActive(false);
-        if (_followBall) _followBall->setLocalEulerAngles(Vec3(0));
-        previewCamera({0, 1.5f, -3.5f}, _ballStartRot, nullptr);
-    } else if (const auto* index = std::get_if<int32_t>(&udata)) {
-        Node* follow = followNode();
-        if (!follow) return;
-        if (_followBall) _followBall->destroy();
-        _followBall = NodeRef(instantiateSkin(*index, *follow));
-        bindBallModel();
-    }
+    previewBall(udata);
 }
 
 void Game_Scene::updateSkyBox(const std::string&, const engine::Value& udata) {
-    if (isText(udata, EventName::value_OpenSky)) {
-        previewCamera(cameraSkyBoxPos, _ballStartRot + cameraBallRot, &isUpdateSky);
-    } else if (isText(udata, EventName::value_CloseSky)) {
-        isUpdateSky = false;
-        previewCamera({0, 1.5f, -3.5f}, _ballStartRot, nullptr);
-    } else if (const auto* index = std::get_if<int32_t>(&udata)) {
-        setSkyBox(*index);
-    }
+    if (const std::optional<int> index = previewSkyBox(udata)) setSkyBox(*index);
 }
 
 void Game_Scene::setSkyBox(int index) {

@@ -52,14 +52,6 @@ int Game_Scene_Water::currentPiece() {
     return WaterPieces::piece(p.GamePass_Water, p.MaxGamePass_Water);
 }
 
-Player_Ball* Game_Scene_Water::ball() const {
-    return _playerBall ? _playerBall->getComponent<Player_Ball>() : nullptr;
-}
-
-Node* Game_Scene_Water::followNode() const {
-    return _playerRoot ? _playerRoot->find("Ball") : nullptr;
-}
-
 void Game_Scene_Water::onCreate() {
     for (const Subscription& s : kSubscriptions)
         EventMgr::Instance().AddListener(s.event, event_handler(this, s.handler));
@@ -142,12 +134,7 @@ void Game_Scene_Water::bindBallModel() {
 
 void Game_Scene_Water::resetBallPos(bool isGame) {
     if (!_playerBall) return;
-    auto* body = _playerBall->getComponent<engine::Rigidbody>();
-    if (body) {
-        body->setVelocity(Vec3(0));
-        body->setAngularVelocity(Vec3(0));
-        body->setIsKinematic(true);
-    }
+    engine::Rigidbody* body = holdBall();
     if (!isGame) {
         if (body) body->setMass(kNormalMass);
         if (auto* sphere = _playerBall->getComponent<engine::SphereCollider>())
@@ -160,17 +147,7 @@ void Game_Scene_Water::resetBallPos(bool isGame) {
             bindBallModel();
         }
     }
-    if (_followBall) {
-        if (Node* intact = _followBall->child(0)) intact->setActive(true);
-        if (Node* shards = _followBall->child(1)) {
-            shards->setActive(false);
-            for (const auto& shard : shards->children()) shard->setLocalPosition(Vec3(0));
-        }
-    }
-    const engine::Quat rot = engine::fromEuler(_ballStartRot);
-    _playerBall->setPositionAndRotation(_ballStartPos, rot);
-    if (Node* follow = followNode()) follow->setPositionAndRotation(_ballStartPos, rot);
-    if (body) body->setIsKinematic(false);
+    releaseBallAtStart(body);
 }
 
 void Game_Scene_Water::resetCameraPos() {

@@ -7,39 +7,15 @@
 // the skin and sky-box previews of the main screen and reports the progress along the piece.
 #include <string>
 
-#include "engine/anim/routine.h"
 #include "engine/base/math.h"
-#include "engine/scene/component.h"
 #include "engine/scene/handles.h"
 #include "engine/scene/value.h"
+#include "game/play/CourseController.h"
 
 namespace game {
 
-class Player_Ball;
-
-class Game_Scene_Water : public engine::Component {
+class Game_Scene_Water : public CourseController {
 public:
-    using Vec3 = engine::Vec3;
-
-    engine::NodeRef CameraRoot;
-    engine::NodeRef _camera;
-    engine::NodeRef _levelRoot;
-    engine::NodeRef _playerRoot;
-    engine::NodeRef _playerBall;
-
-    engine::NodeRef _followBall;
-    engine::NodeRef _curLevel;
-    engine::NodeRef _startObj;
-    engine::NodeRef _endObj;
-    Vec3 _ballStartPos{0};
-    Vec3 _ballStartRot{0};
-    Vec3 cameraStartPos{0, 1.5f, -3.5f};
-    Vec3 cameraStartRot{0, 0, 0};
-    Vec3 cameraSkyBoxPos{0, 8, -16};
-    Vec3 cameraBallRot{0, 70, 0};
-    bool isUpdateSky = false;
-    bool isUpdateBall = false;
-    engine::NodeRef Ball_Effect;
     engine::NodeRef Water_Effect;
 
     // Event handlers.
@@ -58,10 +34,6 @@ public:
     void resetBallPos(bool isGame);
     void resetCameraPos();
 
-    // The ball's behaviour (null before initLevel()).
-    Player_Ball* ball() const;
-    // The follow node "Ball" under "PlayerRoot".
-    engine::Node* followNode() const;
     // The piece number the water level counter names now.
     static int currentPiece();
 
@@ -72,13 +44,12 @@ public:
 
 private:
     engine::Node* instantiatePiece();
-    engine::Node* instantiateSkin(int skinIndex, engine::Node& parent);
-    void bindBallModel();
+    engine::Node* instantiateSkin(int skinIndex, engine::Node& parent) override;
+    void bindBallModel() override;
     void sinkInWater();
     void lifeStep();
-    engine::Routine RespawnDelay();
-    void openResultScreen(bool IsWin);
-    void previewCamera(Vec3 cameraLocalPos, Vec3 rigEuler, bool* turningFlag);
+    // The line for a win flight that a piece's finish cannot show in full.
+    void finishPartMissing(const char* part) const;
 };
 
 }  // namespace game

@@ -12,7 +12,6 @@
 #include "game/core/EventMgr.h"
 #include "game/core/EventName.h"
 #include "game/core/LoadMgr.h"
-#include "game/core/LoadingUIPanel.h"
 #include "game/core/PlayerPrefsMgr.h"
 #include "game/play/CourseLinks.h"
 #include "game/play/CoursePreview.h"
@@ -47,10 +46,7 @@ void Game_Scene_Water::ballDie(const std::string&, const engine::Value& udata) {
     if (!isText(udata, EventName::broken)) return;
 
     playClip("breach");
-    if (_followBall) {
-        if (Node* intact = _followBall->child(0)) intact->setActive(false);
-        if (Node* shards = _followBall->child(1)) shards->setActive(true);
-    }
+    shatterBall();
     if (!CameraRoot) return lifeStep();
     Node& rig = *CameraRoot;
     engine::tween::localMove(rig, rig.localPosition() - rig.forward(), 2)
@@ -115,31 +111,28 @@ void Game_Scene_Water::lifeStep() {
     startRoutine(*this, RespawnDelay());
 }
 
-engine::Routine Game_Scene_Water::RespawnDelay() {
-    co_await engine::WaitSeconds(0.5f);
-    Common::isGame = true;
-}
-
-void Game_Scene_Water::openResultScreen(bool IsWin) {
-    Node* panel = OpenPanel(scene(), LoadMgr::Instance().game_UIPanel.GameOverUIPanel, "GameOverUIPanel");
-    if (!panel) return;
-    if (auto* screen = dynamic_cast<ResultScreenLink*>(panel->getComponent("GameOverUIPanel")))
-        screen->StartInFo(IsWin);
-}
-
 void Game_Scene_Water::gameWin(const std::string&, const engine::Value&) {
     // A ball that rolls through the finish again while the flight runs wins nothing more.
     if (!Common::isGame) return;
     Common::isGame = false;
+    // A piece whose finish lacks a part of the win flight still pays its win: the flight is cut
+    // short, never left waiting for a part that is not there.
     Node* finish = _curLevel ? _curLevel->find("PointRoot/GameWin") : nullptr;
-    if (!finish) return;
+    if (!finish) {
+        finishPartMissing("PointRoot/GameWin");
+        return openResultScreen(true);
+    }
     const Vec3 W = finish->position();
     if (Node* cheer = finish->child(4)) cheer->setActive(true);
     if (Node* idle = finish->child(0)) idle->setActive(false);
-    if (Node* ballWin = finish->find("BallWin"); ballWin && _followBall)
-        engine::tween::move(*_followBall, ballWin->position(), 2);
+    if (Node* ballWin = finish->find("BallWin")) {
+        if (_followBall) engine::tween::move(*_followBall, ballWin->position(), 2);
+    } else {
+        finishPartMissing("BallWin");
+    }
 
     Node* viewpoint = finish->find("CameraPoint_Win");
+    if (!viewpoint) finishPartMissing("CameraPoint_Win");
     if (!_camera || !viewpoint) return openResultScreen(true);
     engine::tween::move(*_camera, viewpoint->position(), 2)
         .onUpdate([self = engine::Ref<Game_Scene_Water>(this), W] {
@@ -153,6 +146,11 @@ void Game_Scene_Water::gameWin(const std::string&, const engine::Value&) {
         });
 }
 
+void Game_Scene_Water::finishPartMissing(const char* part) const {
+    engine::log::error("GameLevels/Water_Levels/Water_Level" + std::to_string(currentPiece()) +
+                       " 的终点缺少 " + part + "，胜利照常结算");
+}
+
 void Game_Scene_Water::gameRestarte(const std::string&, const engine::Value&) {
     if (_curLevel) _curLevel->destroy();
     _curLevel = NodeRef(instantiatePiece());
@@ -161,52 +159,23 @@ void Game_Scene_Water::gameRestarte(const std::string&, const engine::Value&) {
     resetCameraPos();
 }
 
-void Game_Scene_Water::previewCamera(Vec3 cameraLocalPos, Vec3 rigEuler, bool* turningFlag) {
-    if (!CameraRoot || !_camera) return;
-    PreviewCamera(*CameraRoot, *_camera, cameraLocalPos, rigEuler, engine::Ref<engine::Component>(this),
-                  turningFlag);
-}
-
 void Game_Scene_Water::updateBall(const std::string&, const engine::Value& udata) {
-    if (isText(udata, EventName::value_OpenBall)) {
-        if (Ball_Effect && _playerBall) {
-            Ball_Effect->setPosition(_playerBall->position());
-            Ball_Effect->setActive(true);
-        }
-        previewCamera({0, 0, -3.5f}, _ballStartRot + Vec3(15, 180, 0), &isUpdateBall);
-    } else if (isText(udata, EventName::value_CloseBall)) {
-        isUpdateBall = false;
-        if (Ball_Effect) Ball_Effect->setActive(false);
-        if (_followBall) _followBall->setLocalEulerAngles(Vec3(0));
-        previewCamera({0, 1.5f, -3.5f}, _ballStartRot, nullptr);
-    } else if (const auto* index = std::get_if<int32_t>(&udata)) {
-        Node* follow = followNode();
-        if (!follow) return;
-        if (_followBall) _followBall->destroy();
-        _followBall = NodeRef(instantiateSkin(*index, *follow));
-        bindBallModel();
-        if (Player_Ball* b = ball()) b->StartInfo();
-    }
+    if (!previewBall(udata)) return;
+    if (Player_Ball* b = ball()) b->StartInfo();
 }
 
 void Game_Scene_Water::updateSkyBox(const std::string&, const engine::Value& udata) {
-    if (isText(udata, EventName::value_OpenSky)) {
-        previewCamera(cameraSkyBoxPos, _ballStartRot + cameraBallRot, &isUpdateSky);
-    } else if (isText(udata, EventName::value_CloseSky)) {
-        isUpdateSky = false;
-        previewCamera({0, 1.5f, -3.5f}, _ballStartRot, nullptr);
-    } else if (const auto* index = std::get_if<int32_t>(&udata)) {
-        const auto& skies = LoadMgr::Instance().game_SkyBox.SkyBox_Skin_Water;
-        if (*index < 0 || *index >= static_cast<int>(skies.size())) {
-            engine::log::error("sky box " + std::to_string(*index) +
-                               " is not in the water sky-box catalogue");
-            return;
-        }
-        const std::string& sky = skies[static_cast<size_t>(*index)];
-        auto* lens = _camera ? _camera->getComponent<engine::render::Camera>() : nullptr;
-        if (lens) ShowSkyBox(*lens, node(), sky);
-        for (WaterSurface* sea : node().getComponentsInChildren<WaterSurface>()) sea->showMood(sky);
+    const std::optional<int> index = previewSkyBox(udata);
+    if (!index) return;
+    const auto& skies = LoadMgr::Instance().game_SkyBox.SkyBox_Skin_Water;
+    if (*index < 0 || *index >= static_cast<int>(skies.size())) {
+        engine::log::error("sky box " + std::to_string(*index) + " is not in the water sky-box catalogue");
+        return;
     }
+    const std::string& sky = skies[static_cast<size_t>(*index)];
+    auto* lens = _camera ? _camera->getComponent<engine::render::Camera>() : nullptr;
+    if (lens) ShowSkyBox(*lens, node(), sky);
+    for (WaterSurface* sea : node().getComponentsInChildren<WaterSurface>()) sea->showMood(sky);
 }
 
 }  // namespace game

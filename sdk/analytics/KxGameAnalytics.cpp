@@ -69,35 +69,42 @@ void KxGameAnalytics::login(CallBack callBackFunc) {
                 return;
             }
             loginFailures_ = 0;
-            if (const KxJson reply = engine::parseJsonOrDiscarded(text); !accepted(reply)) {
-                showLog("登录失败! >>result:" + text);
-            } else {
-                const KxJson uid = reply.contains("data") && reply["data"].is_object()
-                                       ? reply["data"].value("uid", KxJson())
-                                       : KxJson();
-                showLog("登录成功! >>result:" + text);
-                showLog(" #uid=" + KxTextOf(uid));
-                if (uid.is_number_integer()) {
-                    KXLocalStorage::setIntItem(KxConstant::ST_KEY_UID, uid.get<std::int32_t>());
-                } else {
-                    engine::log::error("KxGameAnalytics: 登录回复中的 uid 不是整数，未保存");
-                }
-                if (reply.contains("app_data")) {
-                    if (reply["app_data"].is_object()) {
-                        KxUtils::configJsonData = reply["app_data"];
-                        KxUtils::show_log_to_console =
-                            KxUtils::getConfigBooleanValue("show_log_to_console", false);
-                    } else {
-                        engine::log::error(
-                            "KxGameAnalytics: 登录回复中的 app_data 不是 JSON 对象，保留当前配置");
-                    }
-                }
-                startEventAdTask();
-            }
+            if (loginReplied(text)) startEventAdTask();
             sendQueuedReports();
             if (callBackFunc) callBackFunc(success, text);
         });
     });
+}
+
+bool KxGameAnalytics::loginReplied(const std::string& text) {
+    const KxJson reply = engine::parseJsonOrDiscarded(text);
+    if (!accepted(reply)) {
+        showLog("登录失败! >>result:" + text);
+        return false;
+    }
+    const KxJson uid =
+        reply.contains("data") && reply["data"].is_object() ? reply["data"].value("uid", KxJson()) : KxJson();
+    showLog("登录成功! >>result:" + text);
+    showLog(" #uid=" + KxTextOf(uid));
+    // A uid beyond 32 bits would be stored cut short, as another device's uid.
+    const bool fits = uid.is_number_unsigned() ? uid.get<std::uint64_t>() <= INT32_MAX
+                      : uid.is_number_integer()
+                          ? uid.get<std::int64_t>() >= INT32_MIN && uid.get<std::int64_t>() <= INT32_MAX
+                          : false;
+    if (fits) {
+        KXLocalStorage::setIntItem(KxConstant::ST_KEY_UID, uid.get<std::int32_t>());
+    } else {
+        engine::log::error("KxGameAnalytics: 登录回复中的 uid 不是 32 位整数，未保存");
+    }
+    if (reply.contains("app_data")) {
+        if (reply["app_data"].is_object()) {
+            KxUtils::configJsonData = reply["app_data"];
+            KxUtils::show_log_to_console = KxUtils::getConfigBooleanValue("show_log_to_console", false);
+        } else {
+            engine::log::error("KxGameAnalytics: 登录回复中的 app_data 不是 JSON 对象，保留当前配置");
+        }
+    }
+    return true;
 }
 
 void KxGameAnalytics::retryLogin() {

@@ -55,6 +55,9 @@ public:
     // under "st_key_uid", makes its "app_data" the active configuration and starts the advert
     // queue task. callBackFunc hears the transport outcome.
     static void login(CallBack callBackFunc);
+    // The reply of a login that reached the server: when accepted, keeps its uid and its
+    // configuration; false when the server refused the login.
+    static bool loginReplied(const std::string& text);
 
     // --- level events -------------------------------------------------------------------------
     static void GameStart(std::int32_t level, const std::string& gameName);

@@ -1,7 +1,14 @@
 #include "engine/app/options.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
+#include <filesystem>
+
+#include "engine/app/runtime.h"
+#include "engine/base/log.h"
+#include "engine/storage/stored_settings.h"
 
 namespace engine {
 namespace {
@@ -34,6 +41,31 @@ TEST(RunOptions, TimeValuesMustBeFiniteNumbersInRange) {
         EXPECT_NE(parseError({option, value}), "") << option << " " << value;
     }
     EXPECT_EQ(parseError({"--dt", "0.02", "--seconds", "2.5"}), "");
+}
+
+// A number beyond a float's range used to be stored as text, so the float setting it was meant
+// for silently read as its default.
+TEST(RunOptions, ASetBeyondAFloatsRangeIsRefusedWithALine) {
+    const auto dir = std::filesystem::temp_directory_path() / ("altrix-set-" + std::to_string(::getpid()));
+    RunOptions options;
+    options.headless = true;
+    options.platform = "editor";
+    options.dataDir = dir.string();
+    options.sets = {"Big=1e39", "Small=-1e39", "Fine=2.5", "Name=1e39x"};
+    LogCapture log;
+    std::string error;
+    {
+        auto runtime = Runtime::create(options, error);
+        ASSERT_TRUE(runtime) << error;
+        const SettingsStore& store = runtime->scene().service<StoredSettings>()->store();
+        EXPECT_FALSE(store.hasKey("Big"));
+        EXPECT_FALSE(store.hasKey("Small"));
+        EXPECT_EQ(store.getFloat("Fine"), 2.5f);
+        EXPECT_EQ(store.getString("Name"), "1e39x") << "a text stays a text";
+    }
+    EXPECT_TRUE(log.contains("--set Big=1e39: beyond the range of a float, not stored")) << log.text();
+    EXPECT_TRUE(log.contains("--set Small=-1e39: beyond the range of a float, not stored"));
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

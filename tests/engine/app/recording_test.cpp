@@ -36,6 +36,14 @@ protected:
 const std::string kHeader = headerLine({}) + "\n";
 const std::string kEnd = endLine("exit", 10) + "\n";
 
+// The header line with these stored settings (JSON text) in place of none.
+std::string withSettings(const std::string& settings) {
+    std::string header = kHeader;
+    const std::string none = "\"settings\":[]";
+    header.replace(header.find(none), none.size(), "\"settings\":" + settings);
+    return header;
+}
+
 TEST_F(RecordingFile, KeepsEverythingARunTookFromOutside) {
     RecordingHeader header{.seed = 7,
                            .epochMs = 1766000000000,
@@ -131,6 +139,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"UnknownEvent", kHeader + "{\"frame\": 1, \"events\": [[\"wiggle\"]]}\n" + kEnd,
                 "unknown event"},
         BadFile{"NotFiniteDelta", kHeader + "{\"frame\": 1, \"dt\": 1e999}\n" + kEnd, "malformed at line 2"},
+        // Read as a float it would be infinity, which the store refuses later without naming the file.
+        BadFile{"FloatSettingBeyondAFloat", withSettings(R"([["volume","float",1e39]])") + kEnd,
+                "malformed at line 1: a float setting is out of range"},
         BadFile{"BadBody", kHeader + "{\"frame\": 1, \"http\": [[1, 200, \"\", \"zz\"]]}\n" + kEnd,
                 "not hex"},
         BadFile{

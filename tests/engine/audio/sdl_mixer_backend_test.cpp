@@ -1,3 +1,4 @@
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -71,6 +72,49 @@ TEST_F(SdlMixerBackendTest, DummyDriverPlaysRealWavClips) {
     EXPECT_TRUE(blip.isPlaying()) << "the decoded clip plays again";
     hum.stop();
     EXPECT_FALSE(hum.isPlaying());
+    EXPECT_EQ(log.text(), "") << "no errors on the way";
+}
+
+TEST_F(SdlMixerBackendTest, LongClipsStreamOneAtATimeAndGiveWayToWhatPlaysNext) {
+    testwav::writeWav(dir / "Audio" / "tune.wav", {12, 8000, 1, "", 0});
+    testwav::writeWav(dir / "Audio" / "song.wav", {12, 8000, 1, "", 0});
+    std::string error;
+    auto device = SdlMixerBackend::open("dummy", error);
+    ASSERT_NE(device, nullptr) << error;
+    scene.addService<Audio>(std::move(device));
+    AudioSource& tune = scene.createNode("Tune").addComponent<AudioSource>();
+    AudioSource& song = scene.createNode("Song").addComponent<AudioSource>();
+    tune.setClip(scene.resources().load<AudioClip>("Audio/tune"));
+    tune.setLoop(true);
+    song.setClip(scene.resources().load<AudioClip>("Audio/song"));
+    LogCapture log;
+
+    tune.play();
+    EXPECT_TRUE(tune.isPlaying());
+    EXPECT_TRUE(Mix_PlayingMusic()) << "the long clip goes through the music stream";
+    tune.setVolume(0.5f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    tune.setMute(true);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    EXPECT_TRUE(tune.isPlaying()) << "muted sources keep playing";
+
+    song.play();
+    EXPECT_TRUE(song.isPlaying()) << "a second long clip is decoded while the stream is taken";
+    EXPECT_TRUE(tune.isPlaying());
+
+    tune.setClip(scene.resources().load<AudioClip>("Audio/blip"));
+    tune.setLoop(false);
+    tune.play();
+    EXPECT_FALSE(Mix_PlayingMusic()) << "a short clip on the music's channel ends the stream";
+    EXPECT_TRUE(tune.isPlaying());
+    EXPECT_TRUE(endsWithin(tune, std::chrono::seconds(5)));
+
+    song.stop();
+    song.play();
+    EXPECT_TRUE(Mix_PlayingMusic()) << "the free stream takes the next long clip";
+    song.stop();
+    EXPECT_FALSE(song.isPlaying());
+    EXPECT_FALSE(Mix_PlayingMusic());
     EXPECT_EQ(log.text(), "") << "no errors on the way";
 }
 

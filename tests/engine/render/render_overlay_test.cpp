@@ -104,6 +104,27 @@ TEST_F(OverlayRender, UiQuadsClipToTheirRectangleAndBatchByTexture) {
     EXPECT_EQ(stats.drawCalls, 3);  // sky, the plain quad, the 50 textured quads in one draw
 }
 
+TEST_F(OverlayRender, SmoothTextureShownSmallSamplesItsMipmaps) {
+    // Top half a checker of single black and white texels, bottom half blue. Shown at a quarter
+    // of its size, the checker must read as its mean grey (an incomplete mipmap chain samples
+    // black) and the blue must stay at the bottom (a level flipped the wrong way puts it on top).
+    constexpr int kSize = 64;
+    Bitmap image = Bitmap::filled(kSize, kSize, {0, 0, 255, 255});
+    for (int y = 0; y < kSize / 2; ++y)
+        for (int x = 0; x < kSize; ++x)
+            image.set(x, y, (x + y) % 2 ? glm::u8vec4(255, 255, 255, 255) : glm::u8vec4(0, 0, 0, 255));
+    const TextureHandle texture = renderer_->createTexture(image, {.smooth = true, .repeat = false});
+    renderer_->beginFrame(kWidth, kHeight);
+    renderer_->setCamera({});
+    renderer_->submitUiQuad(UiQuad::rect({0, 0}, {kSize / 4, kSize / 4}, {1, 1, 1, 1}, texture));
+    renderer_->endFrame();
+    const Bitmap frame = renderer_->readPixels();
+    const glm::ivec3 top = rgb(frame.at(kSize / 8, kHeight - kSize / 4 + 2));
+    const glm::ivec3 bottom = rgb(frame.at(kSize / 8, kHeight - 3));
+    EXPECT_LE(distance(top, {128, 128, 128}), 12) << glm::to_string(top);
+    EXPECT_LE(distance(bottom, {0, 0, 255}), 12) << glm::to_string(bottom);
+}
+
 TEST_F(OverlayRender, HundredsOfPartsCostAHandfulOfDrawCalls) {
     CameraView camera;
     camera.position = {0, 20, -40};

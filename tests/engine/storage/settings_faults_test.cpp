@@ -115,6 +115,44 @@ TEST_F(SettingsFaultsTest, AFloatThatCannotBeStoredIsRefusedAndOtherSavesGoOn) {
     EXPECT_EQ(test::readRows(file).at("GamePass"), "3");
 }
 
+// A number beyond its kind's range, written into the file by another program, used to read as
+// infinity (a float) or wrap (an integer); it now reads as absent, with a line, as a value the
+// setters would refuse, and the rows beside it still read.
+TEST_F(SettingsFaultsTest, AStoredNumberBeyondItsKindsRangeReadsAsAbsent) {
+    SettingsStore(file).setFloat("speed", 2.5f);
+    struct Row {
+        const char* key;
+        const char* kind;
+        const char* value;  // SQL literal
+        const char* line;
+    };
+    const Row rows[] = {
+        {"volume", "float", "1e39",
+         "settings: volume holds 1.0e+39, beyond the range of a float: read as absent"},
+        {"drag", "float", "-1e300", "settings: drag holds -1.0e+300, beyond the range of a float"},
+        {"Money", "int", "5000000000", "settings: Money holds 5000000000, beyond the range of an int"},
+        {"Hp", "int", "-2147483649", "settings: Hp holds -2147483649, beyond the range of an int"},
+    };
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    for (const Row& row : rows) {
+        const std::string sql = std::string("INSERT OR REPLACE INTO settings VALUES ('") + row.key + "', '" +
+                                row.kind + "', " + row.value + ")";
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+    sqlite3_close(db);
+
+    LogCapture log;
+    SettingsStore settings(file);
+    for (const Row& row : rows) {
+        EXPECT_FALSE(settings.hasKey(row.key)) << row.key;
+        EXPECT_TRUE(log.contains(row.line)) << log.text();
+    }
+    EXPECT_EQ(settings.getFloat("volume", 0.5f), 0.5f);
+    EXPECT_EQ(settings.getInt("Money", 7), 7);
+    EXPECT_EQ(settings.getFloat("speed"), 2.5f);
+}
+
 // The progress used to live only in the write-ahead log for the whole run: a log lost before a
 // clean exit took every level with it.
 TEST_F(SettingsFaultsTest, ACheckpointPutsTheProgressIntoTheFileItself) {

@@ -14,10 +14,14 @@
 #include "engine/app/runtime.h"
 #include "engine/base/log.h"
 #include "engine/scene/resources.h"
+#include "engine/scene/template.h"
 #include "game/boot/GameBoot.h"
 #include "game/bot/AutoPlay.h"
+#include "game/bot/CourseView.h"
 #include "game/bot/GuidePath.h"
 #include "game/bot/HazardWatch.h"
+#include "game/bot/MoverWatch.h"
+#include "game/bot/StrikeZones.h"
 #include "game/core/EventMgr.h"
 #include "game/core/EventName.h"
 #include "game/core/GameRoot_Taye.h"
@@ -136,23 +140,44 @@ TEST(GuidePath, LooksAheadAlongThePolylineAndRunsOnPastItsEnd) {
 }
 
 // Piece metadata of the wrong type used to end the bot with an uncaught exception; now such a
-// member reads as absent and the rest of the metadata still serves.
+// member reads as absent (its default) and the rest of the metadata still serves, in every reader
+// of the bot: the guide path, hazards, strike zones, movers and form changers.
 TEST(PieceMetadata, MembersOfTheWrongTypeReadAsAbsent) {
     const auto root = std::filesystem::temp_directory_path() / ("bot-meta-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "GameLevels/Sky_Levels");
+    std::filesystem::create_directories(root / "Props");
     std::ofstream(root / "GameLevels/Sky_Levels/Level1.json") << R"({
-        "name": "Level1", "children": [{"name": "Slots", "children": [{"name": "slot"}]}],
+        "name": "Level1", "children": [{"name": "Slots", "children": [{"name": "slot"}]},
+                                       {"name": "Movers", "children": [{"name": "slot"}]}],
         "meta": {"guide": [[0, 0, "x"], 7, [0, 0, 0], [0, 0, 10]],
-                 "hazards": [{"position": "here"}, 5, {"position": [0, 0, 0], "halfDepth": "deep",
-                             "lethal": 1, "width": null}]}})";
+                 "hazards": [{"position": "here"}, 5, {"prop": 5, "position": [0, 0, 0]},
+                             {"prop": "Trap", "position": [0, 0, 0], "halfDepth": "deep",
+                              "lethal": 1, "width": null}],
+                 "movers": [{"slot": 3}, 4, {"slot": "slot", "kind": 7, "halfDepth": "x", "hole": [1]}],
+                 "forms": [{"position": "x"}, 3, {"position": [1, 2, 3]}]}})";
+    std::ofstream(root / "Props/Trap.json")
+        << R"({"name": "Trap", "meta": {"strike": {"delay": "soon", "reach": [2]}}})";
     engine::Scene scene;
     scene.resources().addRoot(root);
     engine::Node* piece = scene.instantiate("GameLevels/Sky_Levels/Level1");
     ASSERT_NE(piece, nullptr);
+    const std::string path = "GameLevels/Sky_Levels/Level1";
 
-    const GuidePath guide = GuidePath::ofPiece(scene, *piece, "GameLevels/Sky_Levels/Level1");
+    const GuidePath guide = GuidePath::ofPiece(scene, *piece, path);
     EXPECT_EQ(guide.points().size(), 2u);
-    EXPECT_NO_THROW((void)HazardWatch::ofPiece(scene, *piece, "GameLevels/Sky_Levels/Level1"));
+    EXPECT_NO_THROW((void)HazardWatch::ofPiece(scene, *piece, path));
+    EXPECT_NO_THROW((void)MoverWatch::ofPiece(scene, *piece, path));
+
+    // The trap keeps its zone with the default depth, delay and reach: (1 + 0) / 1 s, with the margin.
+    const auto strike = StrikeZones::ofPiece(scene, *piece, path).advise({0, 0, 0});
+    ASSERT_TRUE(strike.has_value());
+    EXPECT_NEAR(strike->speed, 1.3f, 1e-4);
+
+    const auto tmpl = scene.resources().load<engine::Template>(path);
+    ASSERT_TRUE(tmpl);
+    const std::vector<engine::Vec3> changers = formChangers(tmpl->meta(), *piece);
+    ASSERT_EQ(changers.size(), 1u);
+    EXPECT_EQ(changers[0], engine::Vec3(1, 2, 3));
     std::filesystem::remove_all(root);
 }
 

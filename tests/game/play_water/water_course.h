@@ -41,8 +41,9 @@ protected:
         std::filesystem::remove_all(dir);
     }
 
-    // The game on the water course with these stored settings, up to its main screen.
-    void boot(const std::vector<std::string>& sets) {
+    // The game on the water course with these stored settings, up to its main screen; assets in
+    // `override` take the place of the game's own.
+    void boot(const std::vector<std::string>& sets, const std::filesystem::path& override = {}) {
         dir = std::filesystem::temp_directory_path() /
               ("altrix-water-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -56,6 +57,7 @@ protected:
         runtime = engine::Runtime::create(options, error);
         ASSERT_TRUE(runtime) << error;
         game::GameRoot_Taye::NowGameName = game::GameName::Marivo;
+        if (!override.empty()) scene().resources().addRoot(override);
         ASSERT_TRUE(game::bootGame(*runtime, ALTRIX_SOURCE_DIR "/assets", ALTRIX_BINARY_DIR "/assets"));
         engine::HeadlessLimits limits;
         limits.frames = 600;

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/animator.h"
+#include "engine/base/log.h"
 #include "engine/scene/registry.h"
 #include "game/play/CourseLinks.h"
 #include "game/play/Player_Ball.h"
@@ -146,6 +150,71 @@ TEST_F(WaterCourse, TheFinishFliesTheCameraToItsViewpointAndOpensTheWinScreen) {
     EventMgr::Instance().RemoveListener(EventName::updateGameProgress,
                                         event_handler(&progress, &Progress::on));
 }
+
+// A piece whose finish lacks a part of the win flight used to stop the run at the win with the
+// ball out of play and no screen (no "PointRoot/GameWin"), or cut the flight without a word; now
+// the missing part is named and the win screen opens all the same.
+struct BrokenFinish {
+    const char* name;
+    const char* part;     // renamed in the piece, under "PointRoot"
+    const char* named;    // as the line names it
+    const char* trigger;  // the finish trigger's path in the broken piece
+    double flight;        // seconds until the win screen
+};
+
+void PrintTo(const BrokenFinish& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WaterBrokenFinish : public WaterCourse, public ::testing::WithParamInterface<BrokenFinish> {};
+
+// The generated piece with the node at `path` (names below the root) renamed.
+void renameNode(nlohmann::ordered_json& node, std::string_view path, const std::string& name) {
+    const std::string_view first = path.substr(0, path.find('/'));
+    for (auto& child : node["children"]) {
+        if (child["name"].get<std::string>() != first) continue;
+        if (first.size() == path.size())
+            child["name"] = name;
+        else
+            renameNode(child, path.substr(first.size() + 1), name);
+        return;
+    }
+    FAIL() << "the piece has no " << path;
+}
+
+TEST_P(WaterBrokenFinish, TheWinIsPaidAndTheMissingPartNamed) {
+    const BrokenFinish& c = GetParam();
+    const auto override = std::filesystem::temp_directory_path() /
+                          ("altrix-broken-finish-" + std::to_string(::getpid()) + "-" + c.name);
+    std::filesystem::create_directories(override / "GameLevels/Water_Levels");
+    auto piece = nlohmann::ordered_json::parse(
+        std::ifstream(ALTRIX_BINARY_DIR "/assets/GameLevels/Water_Levels/Water_Level2.json"));
+    renameNode(piece, std::string("PointRoot/") + c.part, "Renamed");
+    std::ofstream(override / "GameLevels/Water_Levels/Water_Level2.json") << piece.dump();
+
+    engine::LogCapture log;
+    boot({"GamePass_Water=1"}, override);
+    startLevel();
+    putBall(water()._curLevel->find(c.trigger)->position());
+    seconds(0.1);
+    EXPECT_FALSE(Common::isGame);
+    seconds(c.flight + 0.1);
+    engine::Node* result = scene().find("UIPanel/GameOverUIPanel(Clone)");
+    ASSERT_NE(result, nullptr) << "the win screen opens";
+    EXPECT_TRUE(result->find("GameWin")->activeSelf());
+    EXPECT_TRUE(log.contains(std::string("GameLevels/Water_Levels/Water_Level2 的终点缺少 ") + c.named +
+                             "，胜利照常结算"))
+        << log.text();
+    std::filesystem::remove_all(override);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, WaterBrokenFinish,
+    ::testing::Values(BrokenFinish{"NoFinish", "GameWin", "PointRoot/GameWin", "PointRoot/Renamed/Win", 0},
+                      BrokenFinish{"NoCameraPoint", "GameWin/CameraPoint_Win", "CameraPoint_Win",
+                                   "PointRoot/GameWin/Win", 0},
+                      BrokenFinish{"NoBallPoint", "GameWin/BallWin", "BallWin", "PointRoot/GameWin/Win", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WaterCourse, TheSharkPatrolsItsSquareAndSurfacesNoEarlierThanTenSeconds) {
     boot({});

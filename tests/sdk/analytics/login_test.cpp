@@ -98,4 +98,21 @@ TEST_F(AnalyticsTest, ALoginReplyNestedTooDeepIsAFailedLoginAndKeepsTheConfigura
     EXPECT_TRUE(KxUtils::checkConfigHashKey("ad_location_configs")) << "the packaged configuration stays";
 }
 
+// A uid beyond 32 bits used to be stored cut short (5000000000 as 705032704, another device's
+// uid); now only a uid that fits is stored, and the rest of the reply still serves.
+TEST_F(AnalyticsTest, ALoginReplysUidBeyond32BitsIsNotStored) {
+    scene->addService<engine::StoredSettings>(folder / "settings.db");
+    for (const char* uid : {"5000000000", "-2147483649", "18446744073709551615"}) {
+        const std::string reply =
+            std::string(R"({"code":0,"data":{"uid":)") + uid + R"(},"app_data":{"Unlocklevel":"12"}})";
+        EXPECT_TRUE(KxGameAnalytics::loginReplied(reply)) << uid;
+        EXPECT_EQ(KXLocalStorage::getIntItem(KxConstant::ST_KEY_UID, -1), -1) << uid;
+        EXPECT_EQ(KxUtils::getConfigStrValue("Unlocklevel", "10"), "12")
+            << "the reply's configuration serves";
+    }
+    EXPECT_TRUE(logs.contains("KxGameAnalytics: 登录回复中的 uid 不是 32 位整数，未保存"));
+    EXPECT_TRUE(KxGameAnalytics::loginReplied(R"({"code":0,"data":{"uid":2147483647}})"));
+    EXPECT_EQ(KXLocalStorage::getIntItem(KxConstant::ST_KEY_UID, -1), 2147483647);
+}
+
 }  // namespace
