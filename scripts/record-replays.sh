@@ -18,7 +18,9 @@ record() {
     echo "$out/$name.altrec: $(tail -n 1 "$out/$name.altrec")"
 }
 record won-sky-level --autoplay 1
-record lost-with-revive --set Hp=0 --set GamePass=80 --input "$scripts/lost-with-revive.json" --seconds 19
+# A fresh data folder meets the privacy agreement: the bot and pause-and-continue's script agree
+# to it; lost-with-revive starts with the consent stored.
+record lost-with-revive --set st_key_privacy_panel=1 --set Hp=0 --set GamePass=80 --input "$scripts/lost-with-revive.json" --seconds 19
 record pause-and-continue --input "$scripts/pause-and-continue.json" --seconds 12
 # The water course already unlocked (GamePass 11), so the bot reaches it through the main screen
 # alone; piece 4 of the course has the form changers.

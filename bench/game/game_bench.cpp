@@ -2,12 +2,14 @@
 // loading bar's two seconds of game time are simulated, not waited for), then the bot playing
 // sky levels in a row while every frame's simulation work is timed, and the resident memory at
 // the end.
-// Prints its figures; the budgets are in the last column.
+// Prints its figures; the budgets are in the last column. Wall times include waits for a core on
+// a loaded machine, the CPU times do not.
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -18,6 +20,7 @@
 
 #include "engine/app/runtime.h"
 #include "engine/base/log.h"
+#include "engine/base/trace.h"
 #include "engine/input/input.h"
 #include "game/boot/GameBoot.h"
 #include "game/bot/AutoPlay.h"
@@ -41,29 +44,54 @@ double peakResidentMegabytes() {
     return 0;
 }
 
+// CPU time of the calling thread: on a shared machine a frame's wall time also counts the time
+// the thread waited for a core, which is not the frame's work.
+double threadMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 // Input is read once a frame, so the time between two reads is one whole frame's work. Frames
-// in which a level was won (the piece change) are kept apart as well.
+// in which a level was won (the piece change) are kept apart as well. The trace records written
+// during the frame of most work say what happened in it.
 class FrameTimer : public engine::InputSource {
 public:
-    void feed(engine::Input&, const engine::Scene&) override {
+    void feed(engine::Input&, const engine::Scene& scene) override {
         const Clock::time_point now = Clock::now();
+        const double cpuNow = threadMilliseconds();
         if (started_) {
             frames.push_back(std::chrono::duration<double, std::milli>(now - last_).count());
+            cpuFrames.push_back(cpuNow - cpuLast_);
             if (wonInFrame_) winFrames.push_back(frames.back());
+            if (cpuFrames.back() > slowest) {
+                slowest = cpuFrames.back();
+                slowestFrame = scene.time().frameCount;
+                slowestRecords = std::move(records_);
+            }
         }
         started_ = true;
         wonInFrame_ = false;
+        records_.clear();
         last_ = now;
+        cpuLast_ = cpuNow;
     }
     void gameWin(const std::string&, const engine::Value&) { wonInFrame_ = true; }
+    void traced(std::string_view line) { records_.emplace_back(line.substr(0, 160)); }
 
     std::vector<double> frames;
+    std::vector<double> cpuFrames;
     std::vector<double> winFrames;
+    double slowest = 0;
+    std::int64_t slowestFrame = 0;
+    std::vector<std::string> slowestRecords;
 
 private:
     bool started_ = false;
     bool wonInFrame_ = false;
     Clock::time_point last_;
+    double cpuLast_ = 0;
+    std::vector<std::string> records_;
 };
 
 double percentile(std::vector<double> values, double p) {
@@ -88,7 +116,9 @@ int main(int argc, char** argv) {
     options.dataDir = data.string();
     options.dt = 1.0 / 60;
     // Without the one-time prompts and the key chest in between.
-    options.sets = {"GamePass=" + std::to_string(first), "IS_Tishi=0", "GameKey=-1000"};
+    // Consent stored: the measured start goes straight to the main screen.
+    options.sets = {"st_key_privacy_panel=1", "GamePass=" + std::to_string(first), "IS_Tishi=0",
+                    "GameKey=-1000"};
     engine::log::setConsole(false);
 
     const Clock::time_point start = Clock::now();
@@ -106,8 +136,11 @@ int main(int argc, char** argv) {
     runtime->scene().service<engine::Input>()->addSource(timer);
     game::EventMgr::Instance().AddListener(game::EventName::gameWin,
                                            game::event_handler(timer.get(), &FrameTimer::gameWin));
+    engine::trace::setObserver([&timer](const engine::trace::Stamp&, std::string_view,
+                                        std::string_view line) { timer->traced(line); });
     std::ostringstream lines;
     const auto results = game::bot::runAutoplay(*runtime, count, lines);
+    engine::trace::setObserver({});
     const std::vector<double>& frames = timer->frames;
     std::cout << lines.str();
     std::filesystem::remove_all(data);
@@ -125,5 +158,12 @@ int main(int argc, char** argv) {
     std::printf("%-44s %8.3f ms %10s\n", "slowest frame", frameMax, "");
     std::printf("%-44s %8.3f ms %10s\n", "slowest win frame (the piece change)", winMax, "4 ms");
     std::printf("%-44s %7.1f MB %10s\n", "peak resident memory", peakResidentMegabytes(), "200 MB");
+    const std::vector<double>& cpu = timer->cpuFrames;
+    std::printf("%-44s %8.3f ms %10s\n", "frame CPU time, median", percentile(cpu, 0.5), "");
+    std::printf("%-44s %8.3f ms %10s\n", "frame CPU time, 99th percentile", percentile(cpu, 0.99), "");
+    std::printf("%-44s %8.3f ms %10s\n", "frame CPU time, most", timer->slowest, "2 ms");
+    std::printf("the frame of most CPU time ends at frame %lld; the trace records written in it:\n",
+                static_cast<long long>(timer->slowestFrame));
+    for (const std::string& record : timer->slowestRecords) std::printf("  %s\n", record.c_str());
     return static_cast<int>(results.size()) == count ? 0 : 1;
 }

@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     options.platform = "editor";
     options.dataDir = data.string();
     // Without the one-time prompts and the key chest in between.
-    options.sets = {"IS_Tishi=0", "GameKey=-1000"};
+    options.sets = {"st_key_privacy_panel=1", "IS_Tishi=0", "GameKey=-1000"};
     engine::log::setConsole(false);
 
     std::string error;

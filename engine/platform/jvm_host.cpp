@@ -1,5 +1,7 @@
 #include "engine/platform/jvm_host.h"
 
+#include <dlfcn.h>
+
 #include <optional>
 
 #include "engine/base/log.h"
@@ -9,7 +11,23 @@ namespace {
 
 constexpr jint jniVersion = JNI_VERSION_1_8;
 
+using CreateJavaVm = jint (*)(JavaVM**, void**, void*);
+
+CreateJavaVm loadCreateJavaVm() {
+    void* library = dlopen(ALTRIX_JVM_LIBRARY, RTLD_NOW | RTLD_GLOBAL);
+    if (!library) {
+        log::error(std::string("Java VM library cannot be loaded: ") + dlerror());
+        return nullptr;
+    }
+    auto* create = reinterpret_cast<CreateJavaVm>(dlsym(library, "JNI_CreateJavaVM"));
+    if (!create)
+        log::error(std::string("Java VM library ") + ALTRIX_JVM_LIBRARY + " has no JNI_CreateJavaVM");
+    return create;
+}
+
 std::optional<JvmHost> createVm(const JvmOptions& options) {
+    const CreateJavaVm createJavaVm = loadCreateJavaVm();
+    if (!createJavaVm) return std::nullopt;
     // -Xrs keeps the VM away from the process's signals (SIGINT, SIGTERM, SIGQUIT belong to the
     // game). A stand-in host needs little heap; the serial collector keeps its threads and memory few.
     std::vector<std::string> texts{"-Xrs", "-Xmx64m", "-XX:+UseSerialGC"};
@@ -25,7 +43,7 @@ std::optional<JvmHost> createVm(const JvmOptions& options) {
     args.ignoreUnrecognized = JNI_FALSE;
     JavaVM* vm = nullptr;
     JNIEnv* env = nullptr;
-    const jint result = JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args);
+    const jint result = createJavaVm(&vm, reinterpret_cast<void**>(&env), &args);
     if (result != JNI_OK) {
         log::error("Java VM could not be created (JNI error " + std::to_string(result) + ")");
         return std::nullopt;

@@ -34,4 +34,16 @@ private:
     float alpha_ = 1;
 };
 
+// Lifts a node and everything below it over its siblings: siblings are drawn, and hit, in
+// ascending order (0 for a node without a layer), in sibling order within one order. A view that
+// lies over the screens, such as an advert, stays over the panels opened after it.
+class UiLayer : public Component {
+public:
+    int order() const { return order_; }
+    void setOrder(int order) { order_ = order; }
+
+private:
+    int order_ = 0;
+};
+
 }  // namespace engine::ui

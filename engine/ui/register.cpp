@@ -4,6 +4,7 @@
 #include "engine/scene/registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/scroll_view.h"
@@ -77,6 +78,7 @@ void registerUiComponents(ComponentRegistry& registry) {
     registry.add<CanvasGroup>("CanvasGroup").setter<float>("alpha", [](CanvasGroup& g, float a) {
         g.setAlpha(a);
     });
+    registry.add<UiLayer>("UiLayer").setter<int>("order", [](UiLayer& l, int order) { l.setOrder(order); });
     registry.add<UiAnimator>("UiAnimator")
         .setter<std::string>("animations", [](UiAnimator& a, std::string path) { a.loadAnimations(path); })
         .field("unscaledTime", &UiAnimator::unscaledTime);

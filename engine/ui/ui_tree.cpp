@@ -1,7 +1,9 @@
 #include "engine/ui/ui_tree.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
+#include <vector>
 
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
@@ -11,6 +13,11 @@
 
 namespace engine::ui {
 namespace {
+
+int layerOf(const Node& node) {
+    const auto* layer = node.getComponent<UiLayer>();
+    return layer && layer->enabled() ? layer->order() : 0;
+}
 
 struct Walk {
     bool pressScale;
@@ -41,10 +48,21 @@ struct Walk {
             clip = clip ? Rect{glm::max(clip->min, area.min), glm::min(clip->max, area.max)} : area;
         }
         visit(UiVisit{n, m, alpha, clip});
-        for (size_t i = 0; i < n.childCount(); ++i) {
-            Node* child = n.child(i);
-            node(*child, m * localMatrix(*child), alpha, clip, viewport);
+        bool layered = false;
+        for (size_t i = 0; i < n.childCount() && !layered; ++i) layered = layerOf(*n.child(i)) != 0;
+        if (!layered) {
+            for (size_t i = 0; i < n.childCount(); ++i) {
+                Node* child = n.child(i);
+                node(*child, m * localMatrix(*child), alpha, clip, viewport);
+            }
+            return;
         }
+        // Only the few parents of layered nodes pay for the sort.
+        std::vector<Node*> children;
+        for (size_t i = 0; i < n.childCount(); ++i) children.push_back(n.child(i));
+        std::stable_sort(children.begin(), children.end(),
+                         [](const Node* a, const Node* b) { return layerOf(*a) < layerOf(*b); });
+        for (Node* child : children) node(*child, m * localMatrix(*child), alpha, clip, viewport);
     }
 };
 

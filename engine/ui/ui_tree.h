@@ -1,7 +1,8 @@
 #pragma once
-// Walks a canvas's active UI nodes in drawing order (depth first, parents before children),
-// with each node's local → canvas matrix, the alpha of the canvas groups above it and the clip
-// rectangle of the scroll-view viewports it lies in.
+// Walks a canvas's active UI nodes in drawing order (depth first, parents before children,
+// siblings by UiLayer order and then in sibling order), with each node's local → canvas matrix,
+// the alpha of the canvas groups above it and the clip rectangle of the scroll-view viewports it
+// lies in.
 #include <functional>
 #include <optional>
 

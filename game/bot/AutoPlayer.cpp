@@ -111,16 +111,18 @@ void AutoPlayer::feed(engine::Input& input, const engine::Scene&) {
 }
 
 void AutoPlayer::waitMain(engine::Input& input) {
-    // One-time prompts over the main screen: the button that keeps the player on the planned
-    // course (the sky course unless the water course is asked for).
+    // The privacy agreement a fresh start asks for (the bot agrees), then the one-time prompts
+    // over the main screen: the button that keeps the player on the planned course (the sky course
+    // unless the water course is asked for).
     struct Prompt {
         const char* panel;
         const char* button;  // empty: the prompt's only button
     };
     const char* unlockAnswer = plan_.course == Course::Water ? "But" : "NO";
     for (const Prompt& prompt :
-         {Prompt{"UnlockUIPanel", unlockAnswer}, Prompt{"TipsMaxPassUIPanel", "BG/Back_But"},
-          Prompt{"PatternUIPanel", "Brack"}, Prompt{"TipsUIPanel", ""}})
+         {Prompt{"PrivacyPanel", "MainPanel/BtnOK"}, Prompt{"UnlockUIPanel", unlockAnswer},
+          Prompt{"TipsMaxPassUIPanel", "BG/Back_But"}, Prompt{"PatternUIPanel", "Brack"},
+          Prompt{"TipsUIPanel", ""}})
         if (engine::Node* p = panel(prompt.panel)) {
             engine::Node* button = *prompt.button ? p->find(prompt.button) : nullptr;
             if (!*prompt.button)

@@ -74,8 +74,30 @@ engine::Node* OpenPanel(engine::Scene& scene, const std::string& templatePath, c
 }
 
 void LoadingUIPanel::PlayeGame() {
+    if (isAskingPrivacy) return;
     GameRoot_Taye::Unlocklevel = std::clamp(ConfigInt("Unlocklevel", "10"), 0, kMaxLevel);
     GameRoot_Taye::StartLevel = LevelNumber(ConfigInt("StartLevel", "1"));
+    // Closed-ad builds carry no agreement panel to ask with.
+    if (!KxUtils::openAd) {
+        StartCourse();
+        return;
+    }
+    isAskingPrivacy = true;
+    KxUtils::registerPrivacyPanelCloseEvent([self = engine::Ref<LoadingUIPanel>(this)] {
+        if (self) self->StartCourse();
+    });
+    if (isCourseStarted) return;  // the consent was stored by an earlier run
+    KxUtils::showPrivacyPanel(false);
+    if (!isCourseStarted && !KxUtils::privacyPanel) {
+        // The panel could not be shown (logged): the game must not stay on its loading screen.
+        engine::log::error("隐私协议弹窗无法显示，游戏不询问同意直接开始");
+        KxUtils::emitPrivacyEvent();
+    }
+}
+
+void LoadingUIPanel::StartCourse() {
+    if (isCourseStarted) return;
+    isCourseStarted = true;
     node().destroy();
     engine::Scene& scene = node().scene();
     bool rootNeeded = true;

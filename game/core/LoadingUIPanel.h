@@ -1,6 +1,7 @@
 #pragma once
 // The loading screen: launches the SDK, fills its bar in two seconds and, once the loaders are
-// done, builds the game root of the running course and opens the main screen.
+// done, asks for the player's consent to the privacy agreement (a stored consent answers at once),
+// then builds the game root of the running course and opens the main screen.
 #include "engine/scene/component.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -14,11 +15,17 @@ public:
     float _float = 0;
     int _int = 0;
     bool iSgame = false;
+    // The privacy panel is open over the loading screen: start-up waits for its close.
+    bool isAskingPrivacy = false;
+    bool isCourseStarted = false;
 
     void onCreate() override;
     void onUpdate() override;
     void onDestroy() override;
     void PlayeGame();
+
+private:
+    void StartCourse();
 };
 
 // Instantiates a course's root template and attaches its controller by type name; null when the

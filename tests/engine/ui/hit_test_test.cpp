@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "ui_fixture.h"
 
@@ -65,4 +66,33 @@ TEST_F(HitTest, TextIsATargetUnlessSwitchedOff) {
     EXPECT_EQ(at({140, 1660}), (std::vector<std::string>{"Label"}));
     text.setRaycastTarget(false);
     EXPECT_TRUE(at({140, 1660}).empty());
+}
+
+// An advert view opened before a dialog must stay over it: the layer, not the sibling order,
+// decides what is drawn last and hit first.
+TEST_F(HitTest, ALayeredNodeIsDrawnAndHitOverItsLaterSiblings) {
+    Node* back = ui.canvas.find("Back");
+    back->getComponent<Image>()->setColour({1, 0, 0, 1});
+    auto& layer = back->addComponent<UiLayer>();
+    struct Case {
+        int order;
+        bool enabled;
+        std::vector<std::string> hits;
+    };
+    const Case cases[] = {
+        {1, true, {"Badge", "Back", "Front"}},
+        {0, true, {"Front", "Badge", "Back"}},
+        {1, false, {"Front", "Badge", "Back"}},
+    };
+    for (const auto& c : cases) {
+        layer.setOrder(c.order);
+        layer.setEnabled(c.enabled);
+        EXPECT_EQ(at({640, 960}), c.hits) << "order " << c.order << " enabled " << c.enabled;
+    }
+    layer.setOrder(1);
+    layer.setEnabled(true);
+    const auto quads = ui.ui.buildDrawList();
+    ASSERT_EQ(quads.size(), 3u);
+    EXPECT_FLOAT_EQ(quads[1].colour.r, 1) << "Back is drawn after Front, its later sibling";
+    EXPECT_FLOAT_EQ(quads[1].colour.g, 0);
 }

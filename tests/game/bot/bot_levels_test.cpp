@@ -226,6 +226,8 @@ TEST(BrokenPiece, TheLevelIsPassedOverAndTheNextOneIsBuilt) {
         options.headless = true;
         options.platform = "editor";
         options.dataDir = (folder / "data").string();
+        // No bot here to answer the privacy agreement: the consent is stored.
+        options.sets = {"st_key_privacy_panel=1"};
         std::string error;
         auto runtime = engine::Runtime::create(options, error);
         ASSERT_TRUE(runtime) << error;

@@ -52,7 +52,9 @@ protected:
         options.headless = true;
         options.platform = "editor";
         options.dataDir = dir.string();
-        options.sets = sets;
+        // The course is the subject, not the agreement: the consent is stored.
+        options.sets = {"st_key_privacy_panel=1"};
+        options.sets.insert(options.sets.end(), sets.begin(), sets.end());
         std::string error;
         runtime = engine::Runtime::create(options, error);
         ASSERT_TRUE(runtime) << error;

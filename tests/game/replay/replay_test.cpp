@@ -77,6 +77,8 @@ protected:
         options.epochMs = 1766000000000;
         options.dataDir = (dir / name).string();
         options.record = (dir / (name + ".altrec")).string();
+        // Straight to the main screen, whose reports reach the server.
+        options.sets = {"st_key_privacy_panel=1"};
         return options;
     }
 

@@ -80,6 +80,16 @@ TEST_F(Hud, RedrawsTheLivesOnEveryLifeChange) {
     EXPECT_EQ(livesShown(skins[0]), 2);
 }
 
+TEST_F(Hud, TheLivesFollowTheSkinBeingPlayed) {
+    boot({"Hp=3", "NowPlayerBallSkin=1"});
+    startRun();
+    frames(1);
+    ASSERT_EQ(livesShown(skins[1]), 3);
+    game::PlayerPrefsMgr::Instance().NowPlayerBallSkin = 0;
+    game::EventMgr::Instance().Emit("updateResetBall");
+    EXPECT_EQ(livesShown(skins[0]), 3) << "the next redraw shows the skin now worn";
+}
+
 TEST_F(Hud, ReportsLevelsBeyondTheLastPieceAboveTenThousand) {
     boot({"GamePass=151"});
     startRun();

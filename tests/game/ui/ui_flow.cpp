@@ -85,7 +85,8 @@ void UiFlow::boot(const std::vector<std::string>& sets, bool packagedAdverts) {
     options.dataDir = (dir / "data").string();
     tracePath_ = dir / ("trace" + std::to_string(runs_++) + ".jsonl");
     options.trace = tracePath_.string();
-    options.sets = sets;
+    if (!askPrivacy) options.sets.push_back("st_key_privacy_panel=1");
+    options.sets.insert(options.sets.end(), sets.begin(), sets.end());
     options.epochMs = 1'800'000'000'000;
     std::string error;
     runtime_ = engine::Runtime::create(options, error);
@@ -102,8 +103,9 @@ void UiFlow::boot(const std::vector<std::string>& sets, bool packagedAdverts) {
     game::registerUiPanels(engine::ComponentRegistry::shared());
     prepareCourses(assets);
     ASSERT_TRUE(s.loadScene("Scenes/Start"));
-    ASSERT_TRUE(runUntil([this] { return find("UIPanel/LoadingUIPanel") == nullptr; }))
-        << "the loading screen hands over to the main screen";
+    ASSERT_TRUE(runUntil([this] {
+        return find("UIPanel/LoadingUIPanel") == nullptr || find("UIPanel/PrivacyPanel(Clone)") != nullptr;
+    })) << "the loading screen hands over to the main screen or asks for consent";
     frames(1);
 }
 

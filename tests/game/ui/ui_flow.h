@@ -32,7 +32,9 @@ protected:
 
     // Starts the game on the test's data folder; settings to store first, as `--set` does. The
     // SDK's configuration keeps its advert views off unless `packagedAdverts` asks for the packaged
-    // one, so that the screens under test stay uncovered.
+    // one, so that the screens under test stay uncovered. The player's consent to the privacy
+    // agreement is stored first unless `askPrivacy` is set: then the boot ends with the agreement
+    // panel open over the loading screen.
     void boot(const std::vector<std::string>& sets = {}, bool packagedAdverts = false);
     // Ends the run (profile committed, trace closed) and returns its trace records up to the end.
     std::vector<Json> finish();
@@ -50,6 +52,7 @@ protected:
 
     std::filesystem::path dir;
     std::filesystem::path assets;  // test sprites, before the game's own assets
+    bool askPrivacy = false;
 
 private:
     std::filesystem::path quietAdverts();

@@ -14,6 +14,7 @@
 #include "game/ui/OpenBoxUIPanel.h"
 #include "game/ui/TipsUIPanel.h"
 #include "game/ui/UIPanelBase.h"
+#include "tests/game/ui/banner_flow.h"
 #include "tests/game/ui/screen_shot.h"
 #include "tests/game/ui/ui_flow.h"
 
@@ -157,6 +158,16 @@ TEST_F(ScreenPictures, TheKeyChest) {
     shoot("chest_opening");
     ASSERT_TRUE(runUntil([this] { return find("UIPanel/OpenBoxUIPanel(Clone)/BG/Black")->activeSelf(); }, 4));
     shoot("chest_turn_over");
+}
+
+class BannerPictures : public BannerFlow {};
+
+TEST_F(BannerPictures, EveryPanelWithTheBanner) {
+    bool drawn = true;
+    everyPanelWithTheBanner([&](const std::string& state, const std::string&) {
+        if (drawn) drawn = shootScreen(scene(), "banner_" + state);
+    });
+    if (!drawn) GTEST_SKIP() << "no OpenGL here";
 }
 
 TEST_F(ScreenPictures, TheDialogs) {
