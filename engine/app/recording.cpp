@@ -17,7 +17,7 @@ constexpr int kMaxDepth = 6;
 // A frame's HTTP replies are kept in hex, and a reply is capped at 8 MiB.
 constexpr std::size_t kMaxLineBytes = std::size_t{64} << 20;
 
-constexpr const char* kEventNames[] = {"press", "move", "release", "keydown", "keyup"};
+constexpr const char* kEventNames[] = {"press", "move", "release", "keydown", "keyup", "text", "composition"};
 
 std::string toHex(std::string_view bytes) {
     static constexpr char digits[] = "0123456789abcdef";
@@ -137,7 +137,7 @@ RecordingHeader readHeader(const Json& j) {
 InputEvent readEvent(const Json& j) {
     if (!j.is_array() || j.empty()) throw Malformed{"an event is not a list"};
     const std::string name = text(j[0], "an event's name");
-    for (int kind = InputEvent::Press; kind <= InputEvent::KeyUp; ++kind) {
+    for (int kind = InputEvent::Press; kind <= InputEvent::Composition; ++kind) {
         if (name != kEventNames[kind]) continue;
         InputEvent e{static_cast<InputEvent::Kind>(kind), Vec2(0), {}};
         if (e.kind == InputEvent::Press || e.kind == InputEvent::Move) {

@@ -41,6 +41,7 @@ public:
     bool paused() const { return paused_; }
 
     void poll() {
+        followTextInput();
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e);
     }
@@ -106,8 +107,26 @@ private:
             case SDL_KEYUP:
                 if (input_ && e.key.keysym.sym != SDLK_F9) input_->releaseKey(keyName(e.key.keysym.sym));
                 break;
+            case SDL_TEXTINPUT:
+                if (input_) input_->typeText(e.text.text);
+                break;
+            case SDL_TEXTEDITING:
+                if (input_) input_->compose(e.edit.text);
+                break;
             default:
                 break;
+        }
+    }
+
+    // Text input (and with it a phone's on-screen keyboard and the input method) is on only
+    // while a text field is focused; SDL starts with it on.
+    void followTextInput() {
+        const bool wanted = input_ && input_->textInputWanted();
+        if (wanted == static_cast<bool>(SDL_IsTextInputActive())) return;
+        if (wanted) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
         }
     }
 

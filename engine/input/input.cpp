@@ -25,13 +25,19 @@ void Input::pressKey(std::string name) {
 void Input::releaseKey(std::string name) {
     queue({Event::KeyUp, {}, std::move(name)});
 }
+void Input::typeText(std::string utf8) {
+    queue({Event::Text, {}, std::move(utf8)});
+}
+void Input::compose(std::string utf8) {
+    queue({Event::Composition, {}, std::move(utf8)});
+}
 void Input::feed(const InputEvent& event) {
     queue(event);
 }
 
 void Input::queue(Event event) {
     if (eventObserver_) arrived_.push_back(event);
-    if (event.kind == Event::KeyDown || event.kind == Event::KeyUp)
+    if (event.kind != Event::Press && event.kind != Event::Move && event.kind != Event::Release)
         keyQueue_.push_back(std::move(event));
     else
         pointerQueue_.push_back(std::move(event));
@@ -57,6 +63,7 @@ void Input::input(Scene& scene) {
 
     down_ = up_ = false;
     keysDown_.clear();
+    textEvents_.clear();
     const Vec2 before = position_;
     bool moved = false;
     // A press and a release queued for the same frame: the release waits for the next frame so
@@ -81,8 +88,11 @@ void Input::input(Scene& scene) {
         if (e.kind == Event::KeyDown) {
             if (!keys_.count(e.key)) keysDown_.insert(e.key);
             keys_.insert(e.key);
-        } else {
+            if (e.key == "backspace") textEvents_.push_back(e);
+        } else if (e.kind == Event::KeyUp) {
             keys_.erase(e.key);
+        } else {
+            textEvents_.push_back(e);
         }
     }
     keyQueue_.clear();

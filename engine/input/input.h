@@ -27,11 +27,13 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-// One raw event as a source fed it: what a recording keeps and a replay feeds again.
+// One raw event as a source fed it: what a recording keeps and a replay feeds again. Text is
+// committed text (a key's character, or what an input method composed); Composition is the input
+// method's text still being composed (empty when composing ended).
 struct InputEvent {
-    enum Kind { Press, Move, Release, KeyDown, KeyUp } kind = Press;
+    enum Kind { Press, Move, Release, KeyDown, KeyUp, Text, Composition } kind = Press;
     Vec2 position{0};  // Press and Move
-    std::string key;   // KeyDown and KeyUp
+    std::string key;   // the key of KeyDown and KeyUp, the UTF-8 text of Text and Composition
 };
 
 // Something that feeds raw events once per frame, before the frame's state is computed.
@@ -58,6 +60,13 @@ public:
     bool keyDown(std::string_view name) const { return keysDown_.count(std::string(name)) > 0; }
     Vec2 screenSize() const { return screen_; }
     void setScreenSize(Vec2 size) { screen_ = size; }
+    // What editing a text field takes from this frame, in order: Text and Composition events and
+    // the key downs of "backspace".
+    const std::vector<InputEvent>& textEvents() const { return textEvents_; }
+    // A focused text field asks for text input: the platform then shows its on-screen keyboard
+    // and delivers text (and input-method composition) instead of bare keys.
+    bool textInputWanted() const { return textInputWanted_; }
+    void setTextInputWanted(bool on) { textInputWanted_ = on; }
 
     // --- what sources call ------------------------------------------------------------------
     void press(Vec2 screen);
@@ -65,6 +74,8 @@ public:
     void release();
     void pressKey(std::string name);
     void releaseKey(std::string name);
+    void typeText(std::string utf8);
+    void compose(std::string utf8);
 
     void addSource(std::shared_ptr<InputSource> source) { sources_.push_back(std::move(source)); }
     // Feeds one event the way the matching call above does.
@@ -96,6 +107,8 @@ private:
     Vec2 delta_{0};
     std::vector<Touch> touches_;
     std::set<std::string> keys_, keysDown_;
+    std::vector<InputEvent> textEvents_;
+    bool textInputWanted_ = false;
 };
 
 }  // namespace engine

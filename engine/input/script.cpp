@@ -100,12 +100,18 @@ std::shared_ptr<InputScript> InputScript::parse(const nlohmann::ordered_json& js
             if (!j["key"].is_string()) return bad("\"key\" needs a key name");
             s.kind = Step::Key, s.text = j["key"].get<std::string>();
         }
+        if (j.contains("type")) {
+            ++actions;
+            if (!j["type"].is_string()) return bad("\"type\" needs the text to type");
+            s.kind = Step::Type, s.text = j["type"].get<std::string>();
+        }
         if (j.contains("click")) {
             ++actions;
             if (!j["click"].is_string()) return bad("\"click\" needs a node path");
             s.kind = Step::Click, s.text = j["click"].get<std::string>();
         }
-        if (actions != 1) return bad("needs exactly one of press, move, release, drag, tap, key, click");
+        if (actions != 1)
+            return bad("needs exactly one of press, move, release, drag, tap, key, type, click");
         script->steps_.push_back(std::move(s));
     }
     std::stable_sort(script->steps_.begin(), script->steps_.end(),
@@ -150,6 +156,9 @@ void InputScript::feed(Input& input, const Scene& scene) {
             case Step::Key:
                 input.pressKey(s.text);
                 keysToRelease_.push_back(s.text);
+                break;
+            case Step::Type:
+                input.typeText(s.text);
                 break;
             case Step::Click: {
                 auto at = resolver_ ? resolver_(s.text) : std::nullopt;

@@ -3,7 +3,9 @@
 //   {"steps": [{"at": 1.0, "tap": [540, 1500]},
 //              {"at": 2.0, "drag": {"from": [540, 1500], "to": [700, 1400], "seconds": 0.5}},
 //              {"at": 3.0, "press": [x, y]}, {"at": 3.2, "move": [x, y]}, {"at": 3.4, "release": true},
-//              {"at": 4.0, "key": "space"}, {"at": 5.0, "click": "UIPanel/Main(Clone)/#0/#1"}]}
+//              {"at": 4.0, "key": "space"}, {"at": 5.0, "click": "UIPanel/Main(Clone)/#0/#1"},
+//              {"at": 6.0, "type": "37"}, {"at": 6.5, "key": "backspace"}]}
+// "type" hands the text to the focused text field as the keyboard or an input method would.
 // `at` counts seconds of the run clock (unscaled), so steps still run while the game is paused.
 // Coordinates are canvas units: 1080 × 1920 with the origin at the top left.
 #include <functional>
@@ -37,7 +39,7 @@ public:
 
 private:
     struct Step {
-        enum Kind { Press, Move, Release, Drag, Tap, Key, Click } kind;
+        enum Kind { Press, Move, Release, Drag, Tap, Key, Type, Click } kind;
         double at = 0;
         Vec2 from{0}, to{0};
         double seconds = 0;

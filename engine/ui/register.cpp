@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
@@ -75,6 +76,19 @@ void registerUiComponents(ComponentRegistry& registry) {
         .field("content", &ScrollView::content)
         .field("horizontal", &ScrollView::horizontal)
         .field("vertical", &ScrollView::vertical);
+    registry.add<InputField>("InputField")
+        .field("textComponent", &InputField::textComponent)
+        .field("placeholder", &InputField::placeholder)
+        .field("caret", &InputField::caret)
+        .field("characterLimit", &InputField::characterLimit)
+        .setter<std::string>("contentType", [](InputField& f, std::string type) {
+            if (type == "Standard" || type == "IntegerNumber")
+                f.contentType = type == "IntegerNumber" ? InputField::ContentType::IntegerNumber
+                                                        : InputField::ContentType::Standard;
+            else
+                log::error("InputField on " + f.node().name() + ": unknown contentType " + type +
+                           " (Standard or IntegerNumber)");
+        });
     registry.add<CanvasGroup>("CanvasGroup").setter<float>("alpha", [](CanvasGroup& g, float a) {
         g.setAlpha(a);
     });

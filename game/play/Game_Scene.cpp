@@ -212,6 +212,15 @@ void Game_Scene::resetCameraPos() {
 }
 
 void Game_Scene::addLevelReset(const std::string&, const engine::Value&) {
+    // The piece that holds this level's finish gate could not be built at the last win: the level
+    // cannot be won, so it is passed over here as the level build passes over such a level.
+    if (_curLevel && !_nextLevel) {
+        _curLevel->destroy();
+        _curLevel.reset();
+        createLevel();
+        resetCameraPos();
+        resetBallPos();
+    }
     if (auto* carrier = AircraftCarrier_ ? AircraftCarrier_->getComponent<AircraftCarrierLink>() : nullptr)
         carrier->StartInfo(AircraftCarrier_->position() + AircraftCarrier_->forward() * 4000.0f);
 

@@ -114,6 +114,9 @@ public:
     static std::string agenerteUUID();
     // Android only: the device vibrator through the engine's activity.
     static void Vibrate(std::int64_t milliseconds);
+    // One default vibration of the device through the engine. Nothing calls it: it is there so
+    // that an Android build keeps the vibration permission in its manifest.
+    static void PreserveAndroidPhoneVibrationPermission();
     static void exitGame();
     static void showKxRealNameAuthPanel();
     static void goMiniGame(const std::string& gameId);

@@ -8,6 +8,7 @@
 #include "engine/base/trace.h"
 #include "engine/base/uuid.h"
 #include "engine/input/input.h"
+#include "engine/platform/handheld.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
@@ -39,6 +40,10 @@ std::string KxUtils::agenerteUUID() {
 
 void KxUtils::Vibrate(std::int64_t milliseconds) {
     if (PlatUtils::isAndroid()) KxAndroidVibrator::vibrate(milliseconds);
+}
+
+void KxUtils::PreserveAndroidPhoneVibrationPermission() {
+    engine::vibrateHandheld();
 }
 
 void KxUtils::exitGame() {

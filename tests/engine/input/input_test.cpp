@@ -34,9 +34,10 @@ protected:
     }
     Frame step() {
         scene.frame(0.1f);
-        return {input.pointerHeld(), input.pointerDown(), input.pointerUp(), input.pointerPosition(),
-                input.axis("Mouse X"), input.axis("Mouse Y"), input.touchCount(),
-                input.touchCount() ? input.touch(0).phase : TouchPhase::Began};
+        return {input.pointerHeld(),   input.pointerDown(),
+                input.pointerUp(),     input.pointerPosition(),
+                input.axis("Mouse X"), input.axis("Mouse Y"),
+                input.touchCount(),    input.touchCount() ? input.touch(0).phase : TouchPhase::Began};
     }
 };
 
@@ -92,6 +93,19 @@ TEST_F(ScriptedInput, ClickPressesAtTheButtonCentreAndMissingPathsAreLogged) {
     EXPECT_TRUE(logs.contains("UIPanel/Nope"));
 }
 
+TEST_F(ScriptedInput, TypedTextAndBackspacesReachTheFrameInTheirOrder) {
+    use(R"({"steps": [{"at": 0.1, "type": "3"}, {"at": 0.1, "key": "backspace"}, {"at": 0.1, "type": "七"}]})");
+    step();
+    const auto& edits = input.textEvents();
+    ASSERT_EQ(edits.size(), 3u);
+    EXPECT_EQ(edits[0].kind, InputEvent::Text);
+    EXPECT_EQ(edits[0].key, "3");
+    EXPECT_EQ(edits[1].kind, InputEvent::KeyDown);
+    EXPECT_EQ(edits[2].key, "七");
+    step();
+    EXPECT_TRUE(input.textEvents().empty()) << "each edit is seen by one frame";
+}
+
 TEST(InputScriptParse, MalformedStepsAreRejectedNamingTheStep) {
     const char* cases[] = {
         R"({"steps": [{"at": 0, "tap": [1, 2]}, {"tap": [1, 2]}]})",
@@ -99,6 +113,7 @@ TEST(InputScriptParse, MalformedStepsAreRejectedNamingTheStep) {
         R"({"steps": [{"at": 0, "tap": [1, 2]}, {"at": 1, "tap": [1, 2], "press": [1, 2]}]})",
         R"({"steps": [{"at": 0, "tap": [1, 2]}, {"at": 1, "drag": {"from": [0, 0]}}]})",
         R"({"steps": [{"at": 0, "tap": [1, 2]}, {"at": 1, "fly": true}]})",
+        R"({"steps": [{"at": 0, "tap": [1, 2]}, {"at": 1, "type": 37}]})",
     };
     for (const char* json : cases) {
         std::string error;

@@ -246,5 +246,48 @@ TEST(BrokenPiece, TheLevelIsPassedOverAndTheNextOneIsBuilt) {
     std::filesystem::remove_all(folder);
 }
 
+// A piece that could not be built when a win asked for it (the finish gate of the level after)
+// used to leave that level without a finish: the ball rolled to the end of the course and fell.
+// The level is now passed over when it starts, with the same line as at the level build.
+TEST(BrokenPiece, APieceThatFailsAtAWinIsPassedOverWhenTheNextLevelStarts) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("broken-piece-at-win-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "override/GameLevels/Sky_Levels");
+    std::ofstream(folder / "override/GameLevels/Sky_Levels/Level3.json") << "{\"name\": ";
+    engine::LogCapture log;
+    {
+        engine::RunOptions options;
+        options.headless = true;
+        options.platform = "editor";
+        options.dataDir = (folder / "data").string();
+        // No bot here to answer the privacy agreement: the consent is stored.
+        options.sets = {"st_key_privacy_panel=1", "IS_Tishi=0"};
+        std::string error;
+        auto runtime = engine::Runtime::create(options, error);
+        ASSERT_TRUE(runtime) << error;
+        runtime->scene().resources().addRoot(folder / "override");
+        ASSERT_TRUE(game::bootGame(*runtime, ALTRIX_SOURCE_DIR "/assets", ALTRIX_GENERATED_ASSET_ROOT));
+        int framesAfter = 0;
+        runtime->run(
+            [&] { return runtime->scene().find("MainUIPanel(Clone)") != nullptr && ++framesAfter > 2; });
+        ASSERT_NE(runtime->scene().find("Level2(Clone)"), nullptr);
+
+        // Level 1 won; the result screen's next button counts level 2, whose start follows.
+        EventMgr::Instance().Emit(EventName::gameWin);
+        EXPECT_TRUE(log.contains("sky level piece 3 cannot be built")) << log.text();
+        PlayerPrefsMgr::Instance().GamePass = 2;
+        EventMgr::Instance().Emit(EventName::addLevelReset);
+        EXPECT_EQ(PlayerPrefsMgr::Instance().GamePass, 4);
+        int frames = 0;
+        runtime->run([&] { return ++frames > 2; });
+        EXPECT_NE(runtime->scene().find("Level4(Clone)"), nullptr);
+        EXPECT_NE(runtime->scene().find("Level5(Clone)"), nullptr);
+        EXPECT_EQ(runtime->scene().find("Level2(Clone)"), nullptr);
+    }
+    EXPECT_TRUE(log.contains("天空关卡 2 无法创建，跳到第 3 关")) << log.text();
+    EXPECT_TRUE(log.contains("天空关卡 3 无法创建，跳到第 4 关"));
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace game::bot
