@@ -109,13 +109,17 @@ float patternWeight(vec2 uv, vec4 pattern) {
 
 #ifdef SHADOWS
 // Light reaching the point, 1 lit to 0 in shadow: two bilinear depth comparisons a texel apart
-// soften the edge over a few texels (each lookup is dear on software GL). The map covers the
-// whole view out to the shadow distance, where the shadows fade out.
+// soften the edge over a few texels (each lookup is dear on software GL). The pair turns from
+// pixel to pixel by a screen-space noise, so the edge melts into a fine grain instead of showing
+// the map's texel steps as teeth. The map covers the whole view out to the shadow distance,
+// where the shadows fade out.
 float sunVisibility(float viewDistance) {
     vec3 p = vShadowPosition;
     float t = uShadow.y;
-    float lit = texture(uShadowMap, vec3(p.xy + vec2(-0.9, -0.4) * t, p.z));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(0.9, 0.4) * t, p.z));
+    float noise = fract(52.9829 * fract(dot(gl_FragCoord.xy, vec2(0.06711, 0.00584))));
+    vec2 spread = (vec2(noise, fract(noise * 1.618)) - 0.5) * (2.2 * t);
+    float lit = texture(uShadowMap, vec3(p.xy + spread, p.z));
+    lit += texture(uShadowMap, vec3(p.xy - spread, p.z));
     lit *= 0.5;
     float fade = clamp((viewDistance - uShadow.z * 0.8) / (uShadow.z * 0.2), 0.0, 1.0);
     return mix(1.0 - uShadow.x * (1.0 - lit), 1.0, fade);

@@ -7,6 +7,7 @@
 #include "game/core/EventName.h"
 #include "game/core/LoadMgr.h"
 #include "game/core/LoadingUIPanel.h"
+#include "game/play/BreakJolt.h"
 #include "game/play/CourseLinks.h"
 #include "game/play/CoursePreview.h"
 #include "game/play/Player_Ball.h"
@@ -103,6 +104,7 @@ void CourseController::shatterBall() {
     if (!_followBall) return;
     if (Node* intact = _followBall->child(0)) intact->setActive(false);
     if (Node* shards = _followBall->child(1)) shards->setActive(true);
+    if (_camera) BreakJolt(*_camera);
 }
 
 void CourseController::openResultScreen(bool IsWin) {

@@ -5,6 +5,7 @@
 #include "engine/anim/particle_system.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "engine/base/trace.h"
 #include "engine/input/input.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"
@@ -144,6 +145,8 @@ void Game_Scene::updatePos() {
         GameWin_Effect->setActive(true);
         if (Node* burst = GameWin_Effect->child(0))
             if (auto* particles = burst->getComponent<engine::ParticleSystem>()) particles->play();
+        engine::trace::record("effect",
+                              {{"name", "gate"}, {"node", start.name()}, {"piece", _curLevel->name()}});
     }
     if (Node* gate = _curLevel->find("BeGin/StartPoint/GateFloor"))
         if (auto* floor = gate->getComponent<engine::BoxCollider>()) floor->setIsTrigger(true);

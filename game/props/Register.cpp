@@ -3,6 +3,7 @@
 #include "engine/scene/registry.h"
 #include "game/props/AircraftCarrier.h"
 #include "game/props/BallCarriers.h"
+#include "game/props/BallShards.h"
 #include "game/props/BallSkins.h"
 #include "game/props/Checkpoints.h"
 #include "game/props/CourseMarkers.h"
@@ -98,6 +99,9 @@ void registerPropComponents(engine::ComponentRegistry& registry) {
         .field("JiGuan", &AnimEvent::JiGuan)
         .field("Dao", &AnimEvent::Dao);
 
+    registry.add<BallShards>("BallShards")
+        .field("speed", &BallShards::speed)
+        .field("seconds", &BallShards::seconds);
     registry.add<Ball_01>("Ball_01");
     registry.add<Ball_02>("Ball_02");
     registry.add<Ball_03>("Ball_03");

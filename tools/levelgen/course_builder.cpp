@@ -12,6 +12,7 @@ using engine::Vec3;
 
 constexpr float kRailHeight = 0.9f;
 constexpr float kTileDepth = 0.4f;
+constexpr float kStripeStep = 0.004f;
 
 bool isPipe(const std::string& kind) {
     return kind == "pipe" || kind == "spin";
@@ -220,7 +221,10 @@ private:
     }
 
     void visuals(const std::vector<const PathSample*>& run) {
-        for (std::size_t i = 0; i + 1 < run.size(); ++i) {
+        // The run starts on the previous section's last sample so that the floors meet; that
+        // span is the previous section's last tile, and a second tile there would cut into it.
+        const std::size_t first = run.front()->section == index_ ? 0 : 1;
+        for (std::size_t i = first; i + 1 < run.size(); ++i) {
             const PathSample& a = *run[i];
             const PathSample& b = *run[i + 1];
             const float mid = (a.along + b.along) * 0.5f;
@@ -233,6 +237,9 @@ private:
             const FloorFrame f = floorFrame(midSample);
             const Vec3 euler = eulerAlong(midSample.forward, midSample.roll);
             const std::string colour = i % 2 ? palette_.tileSecond : tileColour();
+            // Neighbouring tiles overlap a little so no crack opens on curves; the white ones sit
+            // a hair lower so the overlap shows one colour instead of a flicker of both.
+            const float sink = kTileDepth * 0.5f + (i % 2 ? kStripeStep : 0.0f);
             Json tile = node(name("Tile" + std::to_string(i)), centre, euler);
             if (section_.kind == "halfpipe" || isPipe(section_.kind)) {
                 tile["position"] = vec(centre + f.up * section_.radius);
@@ -257,7 +264,7 @@ private:
                     addChild(tile, lid);
                 }
             } else if (section_.kind == "chute") {
-                tile["position"] = vec(centre - f.up * (kTileDepth * 0.5f));
+                tile["position"] = vec(centre - f.up * sink);
                 addComponent(tile, cubeRenderer(Vec3{section_.width, kTileDepth, length}, colour));
                 const float roof = chuteRoof(section_, fraction(section_, mid));
                 for (const float side : {-1.0f, 1.0f}) {
@@ -273,7 +280,7 @@ private:
             } else if (section_.kind == "funnel") {
                 const std::vector<Vec2> p = profile(section_, plan_, mid);
                 const float width = p[4].x - p[1].x;
-                tile["position"] = vec(centre - f.up * (kTileDepth * 0.5f));
+                tile["position"] = vec(centre - f.up * sink);
                 addComponent(tile, cubeRenderer(Vec3{plan_.laneWidth * 0.6f, kTileDepth, length}, colour));
                 for (const float side : {-1.0f, 1.0f}) {
                     const float slopeWidth = (width - plan_.laneWidth * 0.6f) * 0.5f;
@@ -286,8 +293,8 @@ private:
                     addChild(tile, slope);
                 }
             } else {
-                tile["position"] = vec(centre - f.up * (kTileDepth * 0.5f));
-                addComponent(tile, cubeRenderer(Vec3{section_.width, kTileDepth, length}, colour));
+                tile["position"] = vec(centre - f.up * sink);
+                floorTile(tile, length, i);
             }
             if (hasRails(section_.kind))
                 for (const float side : {-1.0f, 1.0f}) {
@@ -299,6 +306,40 @@ private:
                     addChild(tile, rail);
                 }
             addChild(course_, std::move(tile));
+        }
+    }
+
+    // One flat floor tile in the theme's pattern: whole stripes across the lane, a checker of
+    // two halves, or lanes (side bands and a middle band of another tile colour) that swap.
+    void floorTile(Json& tile, float length, std::size_t i) const {
+        const std::string& second = palette_.tileSecond;
+        const bool odd = i % 2 != 0;
+        const float w = section_.width;
+        if (palette_.pattern == "stripes") {
+            addComponent(tile, cubeRenderer(Vec3{w, kTileDepth, length}, odd ? second : tileColour()));
+            return;
+        }
+        struct Band {
+            float centre, width;
+            std::string colour;
+        };
+        std::vector<Band> bands;
+        if (palette_.pattern == "checker") {
+            bands = {{-w * 0.25f, w * 0.5f, odd ? second : tileColour()},
+                     {w * 0.25f, w * 0.5f, odd ? tileColour() : second}};
+        } else {
+            const std::string& middle =
+                palette_.tiles[static_cast<std::size_t>(index_ + plan_.number + 1) % palette_.tiles.size()];
+            const float side = w * 0.3f;
+            bands = {{-(w - side) * 0.5f, side, odd ? second : tileColour()},
+                     {0, w - 2 * side, odd ? middle : second},
+                     {(w - side) * 0.5f, side, odd ? second : tileColour()}};
+        }
+        int n = 0;
+        for (const Band& band : bands) {
+            Json part = node("Band" + std::to_string(n++), Vec3{band.centre, 0, 0});
+            addComponent(part, cubeRenderer(Vec3{band.width, kTileDepth, length}, band.colour));
+            addChild(tile, std::move(part));
         }
     }
 

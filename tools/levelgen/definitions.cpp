@@ -43,6 +43,31 @@ private:
     std::string& error_;
 };
 
+void readPalette(Reader& r, const json& p, Palette& palette, const std::string& where) {
+    r.read(p, "fromPiece", palette.fromPiece, where);
+    r.read(p, "pattern", palette.pattern, where);
+    r.read(p, "decor", palette.decor, where);
+    r.read(p, "tiles", palette.tiles, where);
+    r.read(p, "tileSecond", palette.tileSecond, where);
+    r.read(p, "rails", palette.rails, where);
+    r.read(p, "gateGlow", palette.gateGlow, where);
+    r.read(p, "pipe", palette.pipe, where);
+    r.read(p, "cloud", palette.cloud, where);
+    r.read(p, "rock", palette.rock, where);
+    r.read(p, "grass", palette.grass, where);
+    if (palette.tiles.empty() || palette.rails.empty() || palette.rock.empty())
+        r.fail(where + " needs tiles, rails and rock colours");
+    const auto oneOf = [](const std::string& v, std::initializer_list<const char*> names) {
+        for (const char* n : names)
+            if (v == n) return true;
+        return false;
+    };
+    if (!oneOf(palette.pattern, {"stripes", "checker", "lanes"}))
+        r.fail(where + ".pattern must be stripes, checker or lanes");
+    if (!oneOf(palette.decor, {"clouds", "meadow", "crystals"}))
+        r.fail(where + ".decor must be clouds, meadow or crystals");
+}
+
 void readModule(Reader& r, const json& j, ModuleDef& m, const std::string& where) {
     r.read(j, "kind", m.kind, where);
     r.read(j, "weight", m.weight, where);
@@ -74,6 +99,13 @@ void readFinale(Reader& r, const json& j, FinaleDef& f, const std::string& where
 }
 
 }  // namespace
+
+const Palette& Definitions::paletteFor(int number) const {
+    const Palette* found = &palette;
+    for (const Palette& theme : themes)
+        if (theme.fromPiece <= number) found = &theme;
+    return *found;
+}
 
 const ModuleDef* Definitions::module(const std::string& kind) const {
     for (const auto& m : modules)
@@ -159,19 +191,23 @@ std::optional<Definitions> parseDefinitions(const json& j, std::string& error) {
             d.movers.kinds.push_back(std::move(k));
         }
     }
-    if (j.contains("palette")) {
-        const json& p = j["palette"];
-        r.read(p, "tiles", d.palette.tiles, "palette");
-        r.read(p, "tileSecond", d.palette.tileSecond, "palette");
-        r.read(p, "rails", d.palette.rails, "palette");
-        r.read(p, "gateGlow", d.palette.gateGlow, "palette");
-        r.read(p, "pipe", d.palette.pipe, "palette");
-        r.read(p, "cloud", d.palette.cloud, "palette");
-        r.read(p, "rock", d.palette.rock, "palette");
-        r.read(p, "grass", d.palette.grass, "palette");
-    }
-    if (d.palette.tiles.empty() || d.palette.rails.empty() || d.palette.rock.empty())
+    if (j.contains("palette"))
+        readPalette(r, j["palette"], d.palette, "palette");
+    else
         r.fail("palette needs tiles, rails and rock colours");
+    if (j.contains("themes")) {
+        const json& themes = j["themes"];
+        if (!themes.is_array()) r.fail("themes must be an array");
+        for (std::size_t i = 0; r.ok() && i < themes.size(); ++i) {
+            Palette theme = d.palette;
+            const std::string where = "themes[" + std::to_string(i) + "]";
+            readPalette(r, themes[i], theme, where);
+            const int previous = d.themes.empty() ? d.palette.fromPiece : d.themes.back().fromPiece;
+            if (theme.fromPiece <= previous)
+                r.fail(where + ".fromPiece must come after the stretch before it");
+            d.themes.push_back(std::move(theme));
+        }
+    }
     if (!r.ok()) return std::nullopt;
     return d;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The committed module definitions the level generator builds every sky piece from: the module
 // kinds with their weights, first piece and sizes, the finales, the difficulty ramp, the height
-// waves of the ring of start poses and the palette.
+// waves of the ring of start poses, the palette and the themes of later pieces.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -109,7 +109,12 @@ struct MoverRamp {
     std::vector<MoverKind> kinds;
 };
 
+// The look of a stretch of the difficulty ramp: colours, the floor's tile pattern and what
+// floats round the course.
 struct Palette {
+    int fromPiece = 1;                // the first piece that wears it
+    std::string pattern = "stripes";  // floor tiles: "stripes", "checker" or "lanes"
+    std::string decor = "clouds";     // round the course: "clouds", "meadow" or "crystals"
     std::vector<std::string> tiles;
     std::string tileSecond;
     std::vector<std::string> rails;
@@ -128,8 +133,11 @@ struct Definitions {
     std::vector<HazardProp> hazards;  // read from the prop templates by loadDefinitions
     MoverRamp movers;
     Palette palette;
+    std::vector<Palette> themes;  // later stretches of the ramp, by `fromPiece`; each starts as `palette`
 
     const ModuleDef* module(const std::string& kind) const;
+    // The theme whose stretch holds piece `number` (the base palette before the first theme).
+    const Palette& paletteFor(int number) const;
 };
 
 // Reads the definitions; nullopt with `error` naming the faulty member. Only loadDefinitions

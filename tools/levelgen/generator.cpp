@@ -82,8 +82,9 @@ Json buildPiece(const Definitions& defs, PiecePlan plan, const StartPose& pose, 
                          {"hazards", zonesMeta(hazards.zones)},
                          {"movers", movers.meta}};
 
-    addChild(piece, buildGate(defs.palette));
-    addChild(piece, buildCourse(plan, samples, defs.palette));
+    const Palette& palette = defs.paletteFor(plan.number);
+    addChild(piece, buildGate(palette));
+    addChild(piece, buildCourse(plan, samples, palette));
     addChild(piece, buildTriggers(plan, samples));
     Json checkpoints = buildCheckpoints(plan, samples, occupied);
     for (Json& spot : movers.checkpoints) {
@@ -110,7 +111,7 @@ Json buildPiece(const Definitions& defs, PiecePlan plan, const StartPose& pose, 
     addChild(piece, std::move(hazards.slots));
     addChild(piece, std::move(movers.node));
     addChild(piece, buildMarkers(plan, samples));
-    addChild(piece, buildDecor(samples, defs.palette, rng));
+    addChild(piece, buildDecor(samples, palette, rng));
     return piece;
 }
 

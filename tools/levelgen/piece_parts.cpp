@@ -15,6 +15,8 @@ const Section& sectionOf(const PiecePlan& plan, const PathSample& s) {
     return plan.sections[static_cast<std::size_t>(s.section)];
 }
 
+constexpr float kGateFloorLift = 0.012f;
+
 // A part of the gate arch: a deep blue core that stands out against a pale sky, wrapped in a
 // bright strip of the glow colour and a soft see-through shell, so that the gate reads as light
 // from the far end of a piece.
@@ -62,6 +64,9 @@ Json buildGate(const Palette& palette) {
     Json floor =
         solidBox("GateFloor", "Collision_path", Vec3{0, -0.25f, 0}, Vec3{0}, Vec3{6, 0.5f, 4}, "#FFFFFF");
     floor["components"][0]["emission"] = palette.gateGlow + "70";
+    // The course's first and last tiles lie in the floor's plane: drawn a hair taller, the floor
+    // shows over them instead of fighting them for the same depth.
+    floor["components"][0]["size"] = vec(Vec3{6, 0.5f + 2 * kGateFloorLift, 4});
     // Glowing edges mark the finish floor at the gate's front and back.
     for (const float z : {-1.9f, 1.9f}) {
         Json edge = node(z < 0 ? "EdgeBack" : "EdgeFront", Vec3{0, 0.26f, z});
@@ -166,10 +171,65 @@ Json buildPickups(const PiecePlan& plan, const std::vector<PathSample>& samples,
     return pickups;
 }
 
+namespace {
+
+// Round-crowned toy trees on an island's grass.
+void addTrees(Json& island, float size, const Palette& palette, engine::Random& rng) {
+    const int trees = rng.range(1, 4);
+    for (int t = 0; t < trees; ++t) {
+        const float height = rng.range(1.4f, 2.4f);
+        Json tree = node("Tree" + std::to_string(t),
+                         Vec3{rng.range(-0.3f, 0.3f) * size, 0.3f, rng.range(-0.3f, 0.3f) * size});
+        Json trunk = node("Trunk", Vec3{0, height * 0.5f, 0});
+        addComponent(trunk, Json{{"type", "MeshRenderer"},
+                                 {"mesh", "cylinder"},
+                                 {"radius", 0.22},
+                                 {"height", height},
+                                 {"segments", 6},
+                                 {"colour", "#9A6B45"}});
+        addChild(tree, std::move(trunk));
+        Json crown = node("Crown", Vec3{0, height + 0.6f, 0});
+        addComponent(crown,
+                     Json{{"type", "MeshRenderer"},
+                          {"mesh", "sphere"},
+                          {"radius", rng.range(0.9f, 1.4f)},
+                          {"segments", 10},
+                          {"rings", 6},
+                          {"colour", t % 2 ? palette.grass : palette.tiles[t % palette.tiles.size()]}});
+        addChild(tree, std::move(crown));
+        addChild(island, std::move(tree));
+    }
+}
+
+// Glowing prisms in the theme's tile colours, leaning out of the rock.
+void addCrystals(Json& island, float size, const Palette& palette, engine::Random& rng) {
+    const int crystals = rng.range(2, 5);
+    for (int c = 0; c < crystals; ++c) {
+        const float height = rng.range(0.35f, 0.7f) * size;
+        const std::string& colour = palette.tiles[static_cast<std::size_t>(c) % palette.tiles.size()];
+        Json crystal = node("Crystal" + std::to_string(c),
+                            Vec3{rng.range(-0.3f, 0.3f) * size, height * 0.4f, rng.range(-0.3f, 0.3f) * size},
+                            Vec3{rng.range(-22.0f, 22.0f), rng.range(0.0f, 90.0f), rng.range(-22.0f, 22.0f)});
+        addComponent(crystal, Json{{"type", "MeshRenderer"},
+                                   {"mesh", "cylinder"},
+                                   {"radius", rng.range(0.08f, 0.14f) * size},
+                                   {"height", height},
+                                   {"segments", 4},
+                                   {"colour", colour},
+                                   {"emission", colour + "50"}});
+        addChild(island, std::move(crystal));
+    }
+}
+
+}  // namespace
+
 Json buildDecor(const std::vector<PathSample>& samples, const Palette& palette, engine::Random& rng) {
     Json decor = node("Decor", Vec3{0});
     const float length = samples.back().along;
-    const int clouds = 4 + static_cast<int>(length / 60);
+    // Clouds fill the open sky of the first pieces; later themes keep fewer and fill the view
+    // with islands of their own.
+    const bool cloudy = palette.decor == "clouds";
+    const int clouds = (4 + static_cast<int>(length / 60)) / (cloudy ? 1 : 2);
     for (int i = 0; i < clouds; ++i) {
         const PathSample& s = sampleAt(samples, rng.range(0.0f, length));
         const float side = rng.value() < 0.5f ? -1.0f : 1.0f;
@@ -192,7 +252,7 @@ Json buildDecor(const std::vector<PathSample>& samples, const Palette& palette, 
         }
         addChild(decor, std::move(cloud));
     }
-    const int rocks = 3 + static_cast<int>(length / 70);
+    const int rocks = 3 + static_cast<int>(length / 70) + (cloudy ? 0 : 2);
     for (int i = 0; i < rocks; ++i) {
         const PathSample& s = sampleAt(samples, rng.range(0.0f, length));
         const float side = rng.value() < 0.5f ? -1.0f : 1.0f;
@@ -211,14 +271,19 @@ Json buildDecor(const std::vector<PathSample>& samples, const Palette& palette, 
                                 {"segments", 6},
                                 {"colour", colour}});
         addChild(rock, std::move(body));
-        Json top = node("Grass", Vec3{0, 0.15f, 0});
-        addComponent(top, Json{{"type", "MeshRenderer"},
-                               {"mesh", "cylinder"},
-                               {"radius", size * 0.55f},
-                               {"height", 0.3},
-                               {"segments", 6},
-                               {"colour", palette.grass}});
-        addChild(rock, std::move(top));
+        if (palette.decor == "crystals") {
+            addCrystals(rock, size, palette, rng);
+        } else {
+            Json top = node("Grass", Vec3{0, 0.15f, 0});
+            addComponent(top, Json{{"type", "MeshRenderer"},
+                                   {"mesh", "cylinder"},
+                                   {"radius", size * 0.55f},
+                                   {"height", 0.3},
+                                   {"segments", 6},
+                                   {"colour", palette.grass}});
+            addChild(rock, std::move(top));
+            if (palette.decor == "meadow") addTrees(rock, size, palette, rng);
+        }
         addChild(decor, std::move(rock));
     }
     return decor;

@@ -4,6 +4,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/trace.h"
+#include "engine/render/scene/mesh_renderer.h"
 #include "engine/ui/text.h"
 #include "game/core/EventName.h"
 #include "game/play/SkyPieces.h"
@@ -166,7 +167,21 @@ TEST_F(SkyCourse, ABreakingHazardPullsTheCameraBackBeforeTheRespawn) {
     EXPECT_FALSE(sky._followBall->child(0)->activeSelf()) << "the intact ball is hidden";
     EXPECT_TRUE(sky._followBall->child(1)->activeSelf()) << "the shards are shown";
 
-    seconds(1.9f);
+    const engine::Vec3 lensAtRest = sky._camera->localPosition();
+    seconds(0.15f);
+    EXPECT_GT(glm::distance(sky._camera->localPosition(), lensAtRest), 0.02f) << "the lens jolts";
+    float spread = 0;
+    for (const auto& shard : sky._followBall->child(1)->children())
+        if (shard->getComponent<engine::render::MeshRenderer>())
+            spread = std::max(spread, glm::distance(shard->position(), diedAt));
+    EXPECT_GT(spread, 0.6f) << "the shards fly apart";
+    seconds(0.35f);
+    const engine::Vec3 lensAfter = sky._camera->localPosition();
+    frame();
+    EXPECT_TRUE(engine::approxEqual(sky._camera->localPosition(), lensAfter)) << "the jolt has settled";
+    EXPECT_LT(glm::distance(lensAfter, lensAtRest), 0.1f);
+
+    seconds(1.4f);
     EXPECT_LT(glm::distance(ballNode().position(), diedAt), 0.01f) << "no respawn during the pull-back";
     EXPECT_NEAR(glm::distance(sky.CameraRoot->localPosition(), rigAtDeath), 1.0f, 0.05f);
     seconds(0.2f);

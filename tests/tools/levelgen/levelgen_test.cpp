@@ -171,6 +171,64 @@ TEST(LevelRamp, LengthsWidthsAndModulesFollowTheDifficulty) {
 // gate floor.
 class LevelFloors : public ::testing::TestWithParam<int> {};
 
+// Early, middle and late pieces wear their own theme: the floor tiles take its colours and lay
+// them in its pattern (whole stripes, two-band checker, three lanes), and its islands grow trees
+// or crystals.
+TEST(LevelRamp, ThemesChangeColoursPatternsAndDecorAlongTheRamp) {
+    struct Case {
+        int number;
+        std::size_t bands;
+        const char* island;  // a node every themed island carries, "" for the plain ones
+    };
+    const Case cases[] = {{1, 0, ""}, {50, 2, "Tree0"}, {140, 3, "Crystal0"}};
+    std::vector<std::set<std::string>> colours;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        const Palette& theme = definitions().paletteFor(c.number);
+        std::set<std::string> allowed(theme.tiles.begin(), theme.tiles.end());
+        allowed.insert(theme.tileSecond);
+        const Json& piece = pieces()[static_cast<std::size_t>(c.number - 1)];
+        std::set<std::string> seen;
+        const auto cubeColour = [](const Json& n) -> std::string {
+            if (!n.contains("components") || n["components"][0].value("mesh", "") != "cube") return "";
+            return n["components"][0].value("colour", "");
+        };
+        forEachNode(*child(piece, "Course"), [&](const Json& tile) {
+            const std::string name = tile.value("name", "");
+            // Chutes and funnels keep whole tiles under their walls and slopes.
+            if (name.find("_Tile") == std::string::npos || child(tile, "WallL") || child(tile, "SlopeL"))
+                return;
+            std::vector<std::string> parts;
+            if (const std::string own = cubeColour(tile); !own.empty()) parts.push_back(own);
+            std::size_t bands = 0;
+            for (const Json& part : tile.value("children", Json::array())) {
+                if (part.value("name", "").rfind("Band", 0) != 0) continue;
+                ++bands;
+                parts.push_back(cubeColour(part));
+            }
+            if (parts.empty()) return;  // pipes and halfpipes keep their own look
+            EXPECT_EQ(bands, c.bands) << name;
+            for (const std::string& colour : parts) {
+                seen.insert(colour);
+                EXPECT_TRUE(allowed.count(colour)) << name << " is " << colour;
+            }
+        });
+        colours.push_back(seen);
+        int islands = 0, themed = 0;
+        for (const Json& rock : (*child(piece, "Decor"))["children"]) {
+            if (rock.value("name", "").rfind("Rock", 0) != 0) continue;
+            ++islands;
+            if (*c.island && child(rock, c.island)) ++themed;
+        }
+        EXPECT_GT(islands, 0);
+        if (*c.island) {
+            EXPECT_EQ(themed, islands);
+        }
+    }
+    EXPECT_NE(colours[0], colours[1]);
+    EXPECT_NE(colours[1], colours[2]);
+}
+
 TEST_P(LevelFloors, GuidePathRunsOverSolidFloorOntoTheNextGate) {
     engine::registerPhysicsComponents(engine::ComponentRegistry::shared());
     engine::registerAnimationComponents(engine::ComponentRegistry::shared());
@@ -242,6 +300,14 @@ TEST(LevelDefinitions, BrokenDefinitionsAreRefusedWithTheFaultyMember) {
         {R"({"modules": [{"kind": "lane", "length": "long"}]})", "modules[0].length has the wrong type"},
         {R"({"modules": [{"kind": "lane", "length": [20, 30]}], "finales": [{"kind": "fly"}]})",
          "sprint or spin"},
+        {R"({"modules": [{"kind": "lane", "length": [20, 30]}],
+             "palette": {"tiles": ["#FFFFFF"], "rails": ["#FFFFFF"], "rock": ["#000000"]},
+             "themes": [{"fromPiece": 10, "pattern": "dots"}]})",
+         "themes[0].pattern must be"},
+        {R"({"modules": [{"kind": "lane", "length": [20, 30]}],
+             "palette": {"tiles": ["#FFFFFF"], "rails": ["#FFFFFF"], "rock": ["#000000"]},
+             "themes": [{"fromPiece": 10}, {"fromPiece": 5}]})",
+         "themes[1].fromPiece must come after"},
     };
     for (const Case& c : cases) {
         std::string error;
