@@ -1,5 +1,7 @@
 // altrix: the game executable.
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
 #include <CLI/CLI.hpp>
 
@@ -11,6 +13,20 @@
 #include "game/bot/AutoPlay.h"
 #include "game/core/GameRoot_Taye.h"
 #include "sdk/analytics/KxGameAnalytics.h"
+
+namespace {
+
+// The executable's data lies beside it: "<prefix>/bin/altrix" reads "<prefix>/share/altrix",
+// where `cmake --install` puts the hand-made assets, the generated ones and the native SDK
+// stand-in; the build tree lays out the same folder, as links, beside its "app/".
+std::filesystem::path dataFolder(const char* argv0) {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) self = std::filesystem::absolute(argv0, ec);
+    return self.parent_path().parent_path() / "share" / "altrix";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Altrix: roll the ball along the floating courses"};
@@ -29,6 +45,13 @@ int main(int argc, char** argv) {
     std::optional<game::bot::Course> course;
     if (!courseName.empty()) game::bot::parseCourse(courseName, course.emplace());
 
+    const std::filesystem::path data = dataFolder(argv[0]);
+    const std::filesystem::path assets = data / "assets";
+    const std::filesystem::path generated = data / "generated";
+    if (!std::filesystem::is_directory(assets)) {
+        std::cerr << "altrix: no assets at " << assets.string() << '\n';
+        return 2;
+    }
     std::string error;
     auto runtime = engine::Runtime::create(options, error);
     if (!runtime) {
@@ -36,12 +59,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.scene == "test") {
-        runtime->scene().resources().addRoot(ALTRIX_ASSET_ROOT);
-        runtime->scene().resources().addRoot(ALTRIX_GENERATED_ASSET_ROOT);
+        runtime->scene().resources().addRoot(assets);
+        runtime->scene().resources().addRoot(generated);
         engine::buildTestScene(runtime->scene());
         return runtime->run();
     }
-    if (!game::bootGame(*runtime, ALTRIX_ASSET_ROOT, ALTRIX_GENERATED_ASSET_ROOT)) {
+    if (!game::bootGame(*runtime, assets, generated, (data / "java" / "native-sdk-standin.jar").string())) {
         std::cerr << "altrix: the game cannot start\n";
         return 3;
     }

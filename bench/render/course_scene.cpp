@@ -23,8 +23,8 @@ Mat4 place(Vec3 position, Vec3 scale, Quat rotation = kIdentity) {
 }
 
 // Rounded white square with a soft edge: the HUD's panel and button sprite.
-Image roundedSprite(int size, float radius) {
-    Image image = Image::filled(size, size, {255, 255, 255, 0});
+Bitmap roundedSprite(int size, float radius) {
+    Bitmap image = Bitmap::filled(size, size, {255, 255, 255, 0});
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const Vec2 p = Vec2{static_cast<float>(x), static_cast<float>(y)} + 0.5f;

@@ -1,5 +1,7 @@
 #include "engine/app/options.h"
 
+#include <CLI/CLI.hpp>
+
 #include <cmath>
 
 namespace engine {

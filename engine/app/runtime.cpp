@@ -24,6 +24,7 @@
 #include "engine/base/random.h"
 #include "engine/base/trace.h"
 #include "engine/base/uuid.h"
+#include "engine/base/worker_pool.h"
 #include "engine/input/input.h"
 #include "engine/input/script.h"
 #include "engine/net/http_service.h"
@@ -114,6 +115,7 @@ Runtime::Runtime(const RunOptions& options) : options_(options), scene_(std::mak
 
 Runtime::~Runtime() {
     scene_->shutdown();
+    WorkerPool::shared().shutdown();
     replay_.reset();
     bugReports_.reset();
     log::removeSink(logSink_);

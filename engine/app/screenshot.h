@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/app/options.h"
-#include "engine/render/image.h"
+#include "engine/base/bitmap.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -23,7 +23,7 @@ struct ScreenshotRequest {
 
 struct ScreenshotResult {
     enum class Status { Taken, NoGraphics, Failed } status = Status::Failed;
-    Image image;
+    Bitmap image;
     std::string error;  // why, unless taken
 };
 

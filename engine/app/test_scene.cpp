@@ -26,8 +26,8 @@ Vec4 hex(const char* text) {
 
 // A rounded rectangle sprite with a vertical gradient (top to bottom) and anti-aliased corners;
 // `soft` widens the edge into a blur (drop shadows).
-std::shared_ptr<ImageAsset> roundedRect(int size, float radius, Vec4 top, Vec4 bottom, float soft = 1.0f) {
-    auto image = std::make_shared<ImageAsset>(size, size);
+std::shared_ptr<Bitmap> roundedRect(int size, float radius, Vec4 top, Vec4 bottom, float soft = 1.0f) {
+    auto image = std::make_shared<Bitmap>(size, size);
     std::vector<std::uint8_t> pixels(static_cast<size_t>(size * size * 4));
     const float half = static_cast<float>(size) * 0.5f;
     for (int y = 0; y < size; ++y) {
@@ -50,8 +50,8 @@ std::shared_ptr<ImageAsset> roundedRect(int size, float radius, Vec4 top, Vec4 b
 }
 
 // A gold coin: a rim, a face a shade lighter and a soft highlight.
-std::shared_ptr<ImageAsset> coinImage(int size) {
-    auto image = std::make_shared<ImageAsset>(size, size);
+std::shared_ptr<Bitmap> coinImage(int size) {
+    auto image = std::make_shared<Bitmap>(size, size);
     std::vector<std::uint8_t> pixels(static_cast<size_t>(size * size * 4));
     const float r = static_cast<float>(size) * 0.5f;
     const Vec3 rim = Vec3(hex("#FF9F1C")), face = Vec3(hex("#FFC93C")), shine{1.0f, 0.96f, 0.78f};
@@ -91,7 +91,7 @@ Node& uiNode(Scene& scene, const char* name, Node& parent, Vec2 position, Vec2 s
     return n;
 }
 
-ui::Image& slicedImage(Node& node, std::shared_ptr<ImageAsset> image, float border) {
+ui::Image& slicedImage(Node& node, std::shared_ptr<Bitmap> image, float border) {
     auto& img = node.addComponent<ui::Image>();
     img.setSprite({std::move(image), {0, 0, 0, 0}, {border, border, border, border}});
     img.setType(ui::ImageType::Sliced);

@@ -36,6 +36,15 @@ void setAttributes(const ContextRequest& request, int multisamples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisamples);
 }
 
+// The video subsystem and the GL library stay loaded from the first context to the end of the
+// process. Unloaded with the last context, Mesa's driver would orphan what it keeps for the
+// process (its screens, compiled shaders), where no leak check can tell whose it was, and the
+// next context would load it and build all that again.
+void keepGlLoaded() {
+    static const bool kept = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+    static_cast<void>(kept);
+}
+
 }  // namespace
 
 std::unique_ptr<GlContext> GlContext::create(const GlContextOptions& options) {
@@ -59,6 +68,7 @@ std::unique_ptr<GlContext> GlContext::create(const GlContextOptions& options) {
             SDL_DestroyWindow(window);
             continue;
         }
+        keepGlLoaded();
         SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
         auto created = std::unique_ptr<GlContext>(
             new GlContext(window, context, request.profile == SDL_GL_CONTEXT_PROFILE_ES));

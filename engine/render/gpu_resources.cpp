@@ -59,17 +59,19 @@ void pointInstances(GLuint buffer, std::size_t firstInstance) {
                               byteOffset(base + column * sizeof(Vec4)));
 }
 
-GpuTexture uploadTexture(const Image& image, TextureOptions options) {
-    GpuTexture gpu{{}, GL_TEXTURE_2D, image.width, image.height};
-    const std::size_t row = static_cast<std::size_t>(image.width) * 4;
-    Image level{image.width, image.height, std::vector<std::uint8_t>(image.pixels.size())};
-    for (int y = 0; y < image.height; ++y)
-        std::memcpy(&level.pixels[static_cast<std::size_t>(y) * row],
-                    &image.pixels[static_cast<std::size_t>(image.height - 1 - y) * row], row);
+GpuTexture uploadTexture(const Bitmap& image, TextureOptions options) {
+    GpuTexture gpu{{}, GL_TEXTURE_2D, image.width(), image.height()};
+    const std::size_t row = static_cast<std::size_t>(image.width()) * 4;
+    const std::vector<std::uint8_t>& pixels = image.pixels();
+    std::vector<std::uint8_t> flipped(pixels.size());
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(&flipped[static_cast<std::size_t>(y) * row],
+                    &pixels[static_cast<std::size_t>(image.height() - 1 - y) * row], row);
+    Bitmap level(image.width(), image.height(), std::move(flipped));
     glBindTexture(GL_TEXTURE_2D, gpu.texture.id());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 level.pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, level.width(), level.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 level.pixels().data());
     const GLint wrap = options.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -77,10 +79,10 @@ GpuTexture uploadTexture(const Image& image, TextureOptions options) {
         // The mipmaps are box-filtered here rather than by glGenerateMipmap: software GL draws
         // each level through a blit shader it compiles on first use (a third of a second at start)
         // and waits for its raster threads on every texture.
-        for (GLint mip = 1; level.width > 1 || level.height > 1; ++mip) {
+        for (GLint mip = 1; level.width() > 1 || level.height() > 1; ++mip) {
             level = halved(level);
-            glTexImage2D(GL_TEXTURE_2D, mip, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, level.pixels.data());
+            glTexImage2D(GL_TEXTURE_2D, mip, GL_RGBA8, level.width(), level.height(), 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, level.pixels().data());
         }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -91,10 +93,10 @@ GpuTexture uploadTexture(const Image& image, TextureOptions options) {
     return gpu;
 }
 
-std::optional<GpuTexture> uploadCubeMap(const std::array<Image, 6>& faces) {
-    const int size = faces[0].width;
-    for (const Image& face : faces) {
-        if (face.empty() || face.width != size || face.height != size) {
+std::optional<GpuTexture> uploadCubeMap(const std::array<Bitmap, 6>& faces) {
+    const int size = faces[0].width();
+    for (const Bitmap& face : faces) {
+        if (face.empty() || face.width() != size || face.height() != size) {
             log::error("cube map rejected: its six faces must be square images of one size");
             return std::nullopt;
         }
@@ -104,7 +106,7 @@ std::optional<GpuTexture> uploadCubeMap(const std::array<Image, 6>& faces) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (GLenum i = 0; i < 6; ++i)
         glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, 0, GL_RGBA8, size, size, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, faces[i].pixels.data());
+                     GL_UNSIGNED_BYTE, faces[i].pixels().data());
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})

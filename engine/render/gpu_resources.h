@@ -3,9 +3,9 @@
 #include <array>
 #include <optional>
 
+#include "engine/base/bitmap.h"
 #include "engine/render/frustum.h"
 #include "engine/render/gl_objects.h"
-#include "engine/render/image.h"
 #include "engine/render/mesh_data.h"
 #include "engine/render/texture_options.h"
 
@@ -34,9 +34,9 @@ struct GpuTexture {
 };
 
 // Uploads with the image's bottom row at v = 0, so uv (0, 0) is the picture's bottom left.
-GpuTexture uploadTexture(const Image& image, TextureOptions options);
+GpuTexture uploadTexture(const Bitmap& image, TextureOptions options);
 // Faces in the order +X, -X, +Y, -Y, +Z, -Z, all square and of one size; each face as seen from
 // inside the cube, top row first.
-std::optional<GpuTexture> uploadCubeMap(const std::array<Image, 6>& faces);
+std::optional<GpuTexture> uploadCubeMap(const std::array<Bitmap, 6>& faces);
 
 }  // namespace engine::gl

@@ -35,9 +35,9 @@ struct Renderer::Impl {
 
 namespace {
 
-Image softDotImage() {
+Bitmap softDotBitmap() {
     constexpr int kSize = 64;
-    Image image = Image::filled(kSize, kSize, {255, 255, 255, 0});
+    Bitmap image = Bitmap::filled(kSize, kSize, {255, 255, 255, 0});
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
             const Vec2 d =
@@ -62,8 +62,8 @@ std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options) {
         return nullptr;
     }
     gl::RenderResources resources;
-    resources.white = gl::uploadTexture(Image::filled(1, 1, {255, 255, 255, 255}), {});
-    resources.softDot = gl::uploadTexture(softDotImage(), {.smooth = true, .repeat = false});
+    resources.white = gl::uploadTexture(Bitmap::filled(1, 1, {255, 255, 255, 255}), {});
+    resources.softDot = gl::uploadTexture(softDotBitmap(), {.smooth = true, .repeat = false});
     auto impl = std::make_unique<Impl>(std::move(resources), std::move(*scene), std::move(*sky),
                                        std::move(*particles), std::move(*ui));
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
@@ -85,16 +85,15 @@ void Renderer::destroyMesh(MeshHandle mesh) {
     impl_->resources.meshes.erase(mesh);
 }
 
-TextureHandle Renderer::createTexture(const Image& image, const TextureOptions& options) {
-    if (image.empty() || image.pixels.size() != static_cast<std::size_t>(image.width) *
-                                                    static_cast<std::size_t>(image.height) * 4) {
-        log::error("render: texture not created from an empty or inconsistent image");
+TextureHandle Renderer::createTexture(const Bitmap& image, const TextureOptions& options) {
+    if (image.empty()) {
+        log::error("render: texture not created from an empty image");
         return {};
     }
     return impl_->resources.textures.insert(gl::uploadTexture(image, options));
 }
 
-TextureHandle Renderer::createCubeMap(const std::array<Image, 6>& faces) {
+TextureHandle Renderer::createCubeMap(const std::array<Bitmap, 6>& faces) {
     std::optional<gl::GpuTexture> cube = gl::uploadCubeMap(faces);
     if (!cube) return {};
     return impl_->resources.textures.insert(std::move(*cube));
@@ -194,17 +193,18 @@ FrameStats Renderer::endFrame() {
     return r.stats;
 }
 
-Image Renderer::readPixels() const {
+Bitmap Renderer::readPixels() const {
     const int w = impl_->frame.width;
     const int h = impl_->frame.height;
-    Image bottomUp = Image::filled(w, h, {0, 0, 0, 0});
+    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.pixels.data());
-    Image image = Image::filled(w, h, {0, 0, 0, 0});
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    Bitmap image(w, h);
+    const std::span<std::uint8_t> pixels = image.mutablePixels();
     const std::size_t row = static_cast<std::size_t>(w) * 4;
     for (int y = 0; y < h; ++y)
-        std::copy_n(&bottomUp.pixels[static_cast<std::size_t>(h - 1 - y) * row], row,
-                    &image.pixels[static_cast<std::size_t>(y) * row]);
+        std::copy_n(&bottomUp[static_cast<std::size_t>(h - 1 - y) * row], row,
+                    &pixels[static_cast<std::size_t>(y) * row]);
     return image;
 }
 

@@ -11,10 +11,10 @@
 #include <span>
 #include <string>
 
+#include "engine/base/bitmap.h"
 #include "engine/render/camera_view.h"
 #include "engine/render/environment.h"
 #include "engine/render/handles.h"
-#include "engine/render/image.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_data.h"
 #include "engine/render/overlay.h"
@@ -45,9 +45,9 @@ public:
 
     MeshHandle createMesh(const MeshData& mesh);  // empty handle (and a log line) for a bad mesh
     void destroyMesh(MeshHandle mesh);
-    TextureHandle createTexture(const Image& image, const TextureOptions& options = {});
+    TextureHandle createTexture(const Bitmap& image, const TextureOptions& options = {});
     // Faces +X, -X, +Y, -Y, +Z, -Z, square, one size, each seen from inside the cube.
-    TextureHandle createCubeMap(const std::array<Image, 6>& faces);
+    TextureHandle createCubeMap(const std::array<Bitmap, 6>& faces);
     void destroyTexture(TextureHandle texture);
     // Width and height of a live texture.
     std::optional<glm::ivec2> textureSize(TextureHandle texture);
@@ -66,7 +66,7 @@ public:
     FrameStats endFrame();
 
     // The frame drawn last, top row first.
-    Image readPixels() const;
+    Bitmap readPixels() const;
     bool screenshot(const std::string& path) const;
 
 private:

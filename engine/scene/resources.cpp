@@ -1,8 +1,7 @@
 #include "engine/scene/resources.h"
 
-#include <fstream>
-
 #include "engine/base/json_input.h"
+#include "engine/base/worker_pool.h"
 #include "engine/scene/json_asset.h"
 
 namespace engine {
@@ -37,7 +36,7 @@ void Resources::prefetchJson(std::string_view path) {
     // The file is read now, so that what is loaded later is the file as it was; only the parsing
     // goes to the worker, and errors are reported by the load that takes the document.
     auto text = readFile(*file);
-    auto parsing = std::async(std::launch::async, [text = std::move(text)] {
+    auto parsing = WorkerPool::shared().submit([text = std::move(text)] {
         if (!text) return nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded);
         return parseJsonOrDiscarded(*text);
     });
@@ -69,19 +68,6 @@ size_t Resources::releaseUnused() {
         }
     }
     return freed;
-}
-
-std::optional<std::string> readFile(const std::filesystem::path& file, std::size_t maxBytes) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > maxBytes) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text(size, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(size));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    return text;
 }
 
 std::shared_ptr<TextAsset> TextAsset::loadFile(const std::filesystem::path& file, Resources&) {

@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/log.h"
+#include "engine/base/read_file.h"
 
 namespace engine {
 
@@ -79,7 +80,7 @@ public:
         return asset;
     }
 
-    // Reads the JSON file at `path` and starts parsing it on a worker thread, so that loading the
+    // Reads the JSON file at `path` and starts parsing it on the worker pool, so that loading the
     // asset built from it soon after (a large template) only has to build it from the document.
     // Nothing when the file does not exist, is already being read or its asset is cached.
     void prefetchJson(std::string_view path);
@@ -111,11 +112,6 @@ private:
     // asked for.
     std::optional<Prefetched> takePrefetched(const std::string& path);
 };
-
-// Reads a whole regular file of at most maxBytes; nullopt when it cannot be read. Anything else
-// (a FIFO or a device, which would block or never end) is refused unread.
-inline constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
-std::optional<std::string> readFile(const std::filesystem::path& file, std::size_t maxBytes = kMaxFileBytes);
 
 // A JSON document asset (objects keep member order).
 struct JsonAsset;

@@ -4,7 +4,7 @@
 
 namespace engine::ui {
 
-void QuadSink::add(const Rect& local, Vec4 uvRect, Vec4 colour, std::shared_ptr<const ImageAsset> texture) {
+void QuadSink::add(const Rect& local, Vec4 uvRect, Vec4 colour, std::shared_ptr<const Bitmap> texture) {
     const float alpha = colour.a * alpha_;
     if (alpha <= 0 || local.size().x <= 0 || local.size().y <= 0) return;
     UiQuad q;

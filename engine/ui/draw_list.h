@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "engine/base/bitmap.h"
 #include "engine/base/math.h"
-#include "engine/ui/image_asset.h"
 #include "engine/ui/rect.h"
 
 namespace engine::ui {
@@ -20,7 +20,7 @@ struct UiQuad {
     // u0, v0 at the bottom left corner; u1, v1 at the top right; v = 0 is the image's bottom row.
     Vec4 uvRect{0, 0, 1, 1};
     Vec4 colour{1, 1, 1, 1};  // straight alpha, the alphas of the canvas groups above multiplied in
-    std::shared_ptr<const ImageAsset> texture;  // null: plain colour
+    std::shared_ptr<const Bitmap> texture;  // null: plain colour
     bool clipped = false;
     Vec4 clipRect{0, 0, 0, 0};  // screen pixels: min x, min y, max x, max y
 };
@@ -31,7 +31,7 @@ public:
     QuadSink(std::vector<UiQuad>& out, const Mat4& screenFromLocal, float alpha, std::optional<Vec4> clip)
         : out_(out), matrix_(screenFromLocal), alpha_(alpha), clip_(clip) {}
 
-    void add(const Rect& local, Vec4 uvRect, Vec4 colour, std::shared_ptr<const ImageAsset> texture);
+    void add(const Rect& local, Vec4 uvRect, Vec4 colour, std::shared_ptr<const Bitmap> texture);
 
 private:
     std::vector<UiQuad>& out_;

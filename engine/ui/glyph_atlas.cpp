@@ -5,7 +5,7 @@
 namespace engine::ui {
 
 void GlyphAtlas::newPage() {
-    pages_.push_back(std::make_shared<ImageAsset>(pageSize_, pageSize_));
+    pages_.push_back(std::make_shared<Bitmap>(pageSize_, pageSize_));
     shelfX_ = shelfY_ = shelfHeight_ = 0;
 }
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/ui/image_asset.h"
+#include "engine/base/bitmap.h"
 
 namespace engine::ui {
 
@@ -26,7 +26,7 @@ public:
     // Copies a coverage bitmap (one byte a pixel, top row first) into a free spot; nullopt when it
     // is larger than a page.
     std::optional<AtlasSlot> place(int width, int height, std::span<const std::uint8_t> coverage);
-    const std::vector<std::shared_ptr<ImageAsset>>& pages() const { return pages_; }
+    const std::vector<std::shared_ptr<Bitmap>>& pages() const { return pages_; }
     int pageSize() const { return pageSize_; }
 
 private:
@@ -34,7 +34,7 @@ private:
     void newPage();
 
     int pageSize_;
-    std::vector<std::shared_ptr<ImageAsset>> pages_;
+    std::vector<std::shared_ptr<Bitmap>> pages_;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
 };
 

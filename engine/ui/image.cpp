@@ -71,7 +71,7 @@ void Image::emit(QuadSink& sink) {
 }
 
 void RawImage::setTexturePath(const std::string& path) {
-    texture_ = node().scene().resources().load<ImageAsset>(path);
+    texture_ = node().scene().resources().load<Bitmap>(path);
 }
 
 void RawImage::setNativeSize() {

@@ -39,8 +39,8 @@ private:
 // RawImage: a texture shown whole (or the part given by its uv rectangle).
 class RawImage : public Graphic {
 public:
-    const std::shared_ptr<const ImageAsset>& texture() const { return texture_; }
-    void setTexture(std::shared_ptr<const ImageAsset> texture) { texture_ = std::move(texture); }
+    const std::shared_ptr<const Bitmap>& texture() const { return texture_; }
+    void setTexture(std::shared_ptr<const Bitmap> texture) { texture_ = std::move(texture); }
     void setTexturePath(const std::string& path);
     // x, y, width, height in 0..1 of the texture, from its bottom left.
     Vec4 uvRect() const { return uvRect_; }
@@ -50,7 +50,7 @@ public:
     void emit(QuadSink& sink) override;
 
 private:
-    std::shared_ptr<const ImageAsset> texture_;
+    std::shared_ptr<const Bitmap> texture_;
     Vec4 uvRect_{0, 0, 1, 1};
 };
 

@@ -6,7 +6,7 @@ namespace engine::ui {
 
 Sprite Sprite::load(Resources& resources, std::string_view path) {
     Sprite sprite;
-    sprite.image = resources.load<ImageAsset>(path);
+    sprite.image = resources.load<Bitmap>(path);
     return sprite;
 }
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/base/bitmap.h"
 #include "engine/base/math.h"
-#include "engine/ui/image_asset.h"
 
 namespace engine {
 class Resources;
@@ -14,7 +14,7 @@ class Resources;
 namespace engine::ui {
 
 struct Sprite {
-    std::shared_ptr<const ImageAsset> image;
+    std::shared_ptr<const Bitmap> image;
     // x, y, width, height in image pixels from the image's top left; zero size means the whole image.
     Vec4 rect{0, 0, 0, 0};
     // 9-slice borders in pixels: left, bottom, right, top.

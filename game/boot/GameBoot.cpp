@@ -16,12 +16,11 @@
 #include "sdk/analytics/KxGameAnalytics.h"
 #include "sdk/core/KxDeploymentSettings.h"
 #include "sdk/core/KxSdk.h"
-#include "tools/native-sdk-standin/class_path.h"
 
 namespace game {
 
 bool bootGame(engine::Runtime& runtime, const std::filesystem::path& assetRoot,
-              const std::filesystem::path& generatedAssetRoot) {
+              const std::filesystem::path& generatedAssetRoot, const std::string& nativeClassPath) {
     engine::Scene& scene = runtime.scene();
     scene.resources().addRoot(assetRoot);
     scene.resources().addRoot(generatedAssetRoot);
@@ -31,7 +30,7 @@ bool bootGame(engine::Runtime& runtime, const std::filesystem::path& assetRoot,
         engine::log::error("unknown platform \"" + options.platform + "\"");
         return false;
     }
-    KxSdk::install(scene, {*platform, options.config, tools::nativeSdkStandInClassPath()});
+    KxSdk::install(scene, {*platform, options.config, nativeClassPath});
     // A recording keeps the analytics address in force; a replay uses it again.
     std::optional<std::string> recordedUrl;
     if (const auto* recorded = runtime.replayedSection("deployment");

@@ -1,8 +1,5 @@
 #pragma once
-// The two singleton bases of the game's managers.
-#include <memory>
-#include <mutex>
-
+// The singleton base of the game's managers that are scene components.
 #include "engine/scene/scene.h"
 
 namespace game {
@@ -37,23 +34,6 @@ public:
 
 protected:
     static inline engine::Ref<T> _instance;
-};
-
-// Plain managers, created on first use with T's default constructor.
-template <class T>
-class Singleton {
-public:
-    static T& instance() {
-        if (!_instance) {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (!_instance) _instance = std::make_unique<T>();
-        }
-        return *_instance;
-    }
-
-protected:
-    static inline std::unique_ptr<T> _instance;
-    static inline std::mutex mutex;
 };
 
 }  // namespace game

@@ -38,6 +38,6 @@ public:
     // (1920 in landscape, times 0.7; 1080 in portrait), 1 when that is 0.
     static float intersitialScale(float screenWidth, float screenHeight);
 
-    // Back to the packaged templates and no live views; the test suites call it between cases.
+    // Back to the packaged templates and no live views.
     static void reset();
 };

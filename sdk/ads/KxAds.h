@@ -14,6 +14,6 @@ public:
     static void install();
 
     // Every static state of the advertising library back to process start (the SDK core's and
-    // the analytics client's are theirs to reset); the test suites call it between cases.
+    // the analytics client's are theirs to reset): an install that follows is a first one.
     static void reset();
 };

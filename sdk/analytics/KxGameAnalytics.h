@@ -118,7 +118,7 @@ public:
     // The advertising library sets the end-of-level advert rule; until it does, GameWin and
     // GameFail apply none.
     static void setGameOverAdRule(GameOverAdRule rule);
-    // Back to the state at process start, bindings included; the test suites call it between cases.
+    // Back to the state at process start, bindings included: queued advert events are dropped unsent.
     static void reset();
 
 private:

@@ -25,7 +25,7 @@ public:
     // on that call and keeps it for the process.
     static std::unique_ptr<engine::NativeBridge> Instance;
 
-    // Forgets the bridge and the VM binding; the test suites call it between cases.
+    // Forgets the bridge and the VM binding: native calls fail until a VM is bound again.
     static void reset();
 
 private:

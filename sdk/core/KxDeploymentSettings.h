@@ -47,7 +47,7 @@ public:
     static const std::string& companySubject();
     static const std::string& companyContact();
 
-    // Back to nothing loaded; the test suites call it between cases.
+    // Back to nothing loaded, as at process start: every value reads as its default again.
     static void reset();
 
 private:

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/base/worker_pool.h"
 #include "engine/net/http_service.h"
 #include "engine/scene/scene.h"
 
@@ -21,7 +22,7 @@ KxPrivacyImage decodePixels(const std::string& bytes) {
     if (rgba == nullptr) return {nullptr, std::string("图片无法解码: ") + stbi_failure_reason()};
     std::vector<std::uint8_t> pixels(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
     stbi_image_free(rgba);
-    return {std::make_shared<engine::ImageAsset>(width, height, std::move(pixels)), {}};
+    return {std::make_shared<engine::Bitmap>(width, height, std::move(pixels)), {}};
 }
 
 // Why the reply cannot be an agreement page, or the empty text when its header says it can.
@@ -61,7 +62,7 @@ engine::Routine KxPrivacyImages::Download(std::string url, KxPrivacyImage& resul
         co_return;
     }
     std::future<KxPrivacyImage> decoding =
-        std::async(std::launch::async, [bytes = response.body] { return decodePixels(bytes); });
+        engine::WorkerPool::shared().submit([bytes = response.body] { return decodePixels(bytes); });
     co_await engine::WaitUntil(
         [&decoding] { return decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
     result = decoding.get();

@@ -1,6 +1,6 @@
 #pragma once
 // Downloading one page image of the privacy agreement: the reply is capped in size and time, its
-// header is checked before any pixel is decoded, and decoding runs on a worker thread, so neither
+// header is checked before any pixel is decoded, and decoding runs on the worker pool, so neither
 // a slow server nor a large or hostile reply can hold a frame or exhaust memory.
 #include <chrono>
 #include <cstddef>
@@ -8,12 +8,12 @@
 #include <string>
 
 #include "engine/anim/routine.h"
+#include "engine/base/bitmap.h"
 #include "engine/net/http_client.h"
-#include "engine/ui/image_asset.h"
 
 struct KxPrivacyImage {
-    std::shared_ptr<const engine::ImageAsset> texture;  // null when the download failed
-    std::string error;                                  // why it failed
+    std::shared_ptr<const engine::Bitmap> texture;  // null when the download failed
+    std::string error;                              // why it failed
 };
 
 class KxPrivacyImages {

@@ -45,7 +45,7 @@ public:
     // Binds the SDK to an already running VM (the phone's, or a test's) instead of starting one.
     static bool bindJavaVm(engine::Scene& scene, engine::JniEnvSource envSource);
 
-    // Every static state of the SDK core back to process start; the test suites call it between
-    // cases.
+    // Every static state of the SDK core back to process start: an install that follows behaves as
+    // the first one in the process.
     static void reset();
 };

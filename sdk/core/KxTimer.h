@@ -39,8 +39,8 @@ public:
     // Creates "TimerNode" with the timer component in the current scene.
     static void Init();
 
-    // Back to the state at process start (no timers, tags from 1001, no timer node); the test
-    // suites call it between cases.
+    // Back to the state at process start (no timers, tags from 1001, no timer node): a scene
+    // started after it sees the timers a fresh process would.
     static void reset();
 
     void onStart() override;

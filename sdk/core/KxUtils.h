@@ -170,7 +170,8 @@ public:
     // A document replacing the packaged "KxConfig/configs" outside Android (the run's --config).
     static void setConfigDocumentFile(std::filesystem::path file);
 
-    // Back to the state at process start, bindings included; the test suites call it between cases.
+    // Back to the state at process start, bindings included: a run that follows sees no trace of
+    // the one before.
     static void reset();
 
     void onCreate() override { init(); }

@@ -18,7 +18,7 @@ public:
     // The distribution channel of the Android configuration ("channel").
     static std::string native_channel;
 
-    // Called once at start with the run's platform (tests call it per case).
+    // Sets the run's platform; KxSdk::install calls it before anything asks.
     static void setPlatform(engine::Platform platform) { platform_ = platform; }
     static engine::Platform platform() { return platform_; }
 

@@ -8,10 +8,6 @@
 
 namespace engine::render {
 
-Image toImage(const ImageAsset& asset) {
-    return Image{asset.width(), asset.height(), asset.pixels()};
-}
-
 GpuCache::~GpuCache() {
     for (const auto& [key, mesh] : shapes_) renderer_.destroyMesh(mesh);
     for (const auto& [key, entry] : data_) renderer_.destroyMesh(entry.mesh);
@@ -44,7 +40,7 @@ MeshHandle GpuCache::mesh(const std::shared_ptr<const MeshData>& data) {
     return handle;
 }
 
-TextureHandle GpuCache::texture(const std::shared_ptr<const ImageAsset>& image, const TextureOptions& options,
+TextureHandle GpuCache::texture(const std::shared_ptr<const Bitmap>& image, const TextureOptions& options,
                                 int reduction) {
     if (!image || image->width() <= 0 || image->height() <= 0) return {};
     ImageEntry& entry = images_[image->id()];
@@ -56,16 +52,20 @@ TextureHandle GpuCache::texture(const std::shared_ptr<const ImageAsset>& image, 
     entry.image = image;
     entry.version = image->version();
     entry.reduction = reduction;
-    Image pixels = toImage(*image);
-    for (int k = reduction; k > 1 && pixels.width > 1 && pixels.height > 1; k /= 2) pixels = halved(pixels);
-    entry.texture = renderer_.createTexture(pixels, options);
+    const Bitmap* upload = image.get();
+    Bitmap smaller;
+    for (int k = reduction; k > 1 && upload->width() > 1 && upload->height() > 1; k /= 2) {
+        smaller = halved(*upload);
+        upload = &smaller;
+    }
+    entry.texture = renderer_.createTexture(*upload, options);
     image->releasePixels();
     return entry.texture;
 }
 
 TextureHandle GpuCache::texture(const std::string& path, Resources& resources) {
     auto it = imagePaths_.find(path);
-    if (it == imagePaths_.end()) it = imagePaths_.emplace(path, resources.load<ImageAsset>(path)).first;
+    if (it == imagePaths_.end()) it = imagePaths_.emplace(path, resources.load<Bitmap>(path)).first;
     return texture(it->second, {.smooth = true, .repeat = true});
 }
 
@@ -74,9 +74,9 @@ TextureHandle GpuCache::cubeMap(const std::shared_ptr<const SkyBox>& sky) {
     auto it = skies_.find(sky.get());
     if (it != skies_.end() && it->second.sky.lock() == sky) return it->second.texture;
     if (it != skies_.end()) renderer_.destroyTexture(it->second.texture);
-    std::array<Image, 6> faces;
+    std::array<Bitmap, 6> faces;
     for (size_t i = 0; i < 6; ++i)
-        if (sky->faces()[i]) faces[i] = toImage(*sky->faces()[i]);
+        if (sky->faces()[i]) faces[i] = *sky->faces()[i];
     const TextureHandle handle = renderer_.createCubeMap(faces);
     for (const auto& face : sky->faces())
         if (face) face->releasePixels();

@@ -10,12 +10,12 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/base/bitmap.h"
 #include "engine/render/handles.h"
 #include "engine/render/mesh_data.h"
 #include "engine/render/renderer.h"
 #include "engine/render/scene/mesh_renderer.h"
 #include "engine/render/scene/sky_box.h"
-#include "engine/ui/image_asset.h"
 
 namespace engine {
 class Resources;
@@ -36,7 +36,7 @@ public:
     // `reduction` (1, 2, 4) divides the size the image is uploaded at, for a draw that shows it at
     // that fraction of its size or less and so never samples the larger mipmap levels. The image
     // is uploaded again, larger, when a draw asks for less reduction; never smaller again.
-    TextureHandle texture(const std::shared_ptr<const ImageAsset>& image, const TextureOptions& options,
+    TextureHandle texture(const std::shared_ptr<const Bitmap>& image, const TextureOptions& options,
                           int reduction = 1);
     // An image by asset path; empty (logged once) when it cannot be loaded.
     TextureHandle texture(const std::string& path, Resources& resources);
@@ -48,7 +48,7 @@ public:
 
 private:
     struct ImageEntry {
-        std::weak_ptr<const ImageAsset> image;
+        std::weak_ptr<const Bitmap> image;
         std::uint64_t version = 0;
         int reduction = 1;
         TextureHandle texture;
@@ -70,11 +70,8 @@ private:
     std::unordered_map<MeshShape, MeshHandle, ShapeHash> shapes_;
     std::unordered_map<const MeshData*, DataEntry> data_;
     std::unordered_map<std::uint64_t, ImageEntry> images_;
-    std::unordered_map<std::string, std::shared_ptr<const ImageAsset>> imagePaths_;
+    std::unordered_map<std::string, std::shared_ptr<const Bitmap>> imagePaths_;
     std::unordered_map<const SkyBox*, SkyEntry> skies_;
 };
-
-// The renderer's image of an image asset (same pixels, top row first).
-Image toImage(const ImageAsset& asset);
 
 }  // namespace engine::render

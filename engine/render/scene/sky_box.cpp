@@ -99,7 +99,7 @@ std::shared_ptr<SkyBox> SkyBox::gradient(Vec3 top, Vec3 horizon, Vec3 bottom, fl
     return sky;
 }
 
-std::shared_ptr<SkyBox> SkyBox::cubeMap(std::array<std::shared_ptr<const ImageAsset>, 6> faces) {
+std::shared_ptr<SkyBox> SkyBox::cubeMap(std::array<std::shared_ptr<const Bitmap>, 6> faces) {
     auto sky = std::make_shared<SkyBox>();
     sky->mode_ = SkyMode::CubeMap;
     sky->sky_.mode = SkyMode::CubeMap;
@@ -179,13 +179,13 @@ std::shared_ptr<SkyBox> SkyBox::parseSky(const Json& json, const std::string& so
             log::error("sky box " + source + ": a cube map needs six face image paths");
             return nullptr;
         }
-        std::array<std::shared_ptr<const ImageAsset>, 6> faces;
+        std::array<std::shared_ptr<const Bitmap>, 6> faces;
         for (size_t i = 0; i < 6; ++i) {
             if (!list[i].is_string()) {
                 log::error("sky box " + source + ": face " + std::to_string(i) + " is not a path");
                 return nullptr;
             }
-            faces[i] = resources.load<ImageAsset>(list[i].get<std::string>());
+            faces[i] = resources.load<Bitmap>(list[i].get<std::string>());
             if (!faces[i]) return nullptr;
             if (faces[i]->width() != faces[i]->height() || faces[i]->width() != faces[0]->width()) {
                 log::error("sky box " + source + ": cube faces must be square and of one size");

@@ -22,9 +22,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/bitmap.h"
 #include "engine/base/math.h"
 #include "engine/render/environment.h"
-#include "engine/ui/image_asset.h"
 
 namespace engine {
 class Resources;
@@ -58,12 +58,12 @@ public:
 
     static std::shared_ptr<SkyBox> gradient(Vec3 top, Vec3 horizon, Vec3 bottom, float stars = 0.0f);
     // Faces +X, -X, +Y, -Y, +Z, -Z: square images of one size.
-    static std::shared_ptr<SkyBox> cubeMap(std::array<std::shared_ptr<const ImageAsset>, 6> faces);
+    static std::shared_ptr<SkyBox> cubeMap(std::array<std::shared_ptr<const Bitmap>, 6> faces);
 
     SkyMode mode() const { return mode_; }
     // The gradient (for a cube map: the colours the renderer clears to and lights with).
     const Sky& gradientSettings() const { return sky_; }
-    const std::array<std::shared_ptr<const ImageAsset>, 6>& faces() const { return faces_; }
+    const std::array<std::shared_ptr<const Bitmap>, 6>& faces() const { return faces_; }
     // The light of its mood, as authored (parts left out are empty).
     const SkyLighting& lighting() const { return lighting_; }
     // The authored ambient light, else one tinted by the sky's colours.
@@ -77,7 +77,7 @@ private:
 
     SkyMode mode_ = SkyMode::Gradient;
     Sky sky_;
-    std::array<std::shared_ptr<const ImageAsset>, 6> faces_;
+    std::array<std::shared_ptr<const Bitmap>, 6> faces_;
     SkyLighting lighting_;
 };
 

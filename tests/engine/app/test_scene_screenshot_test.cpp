@@ -64,11 +64,11 @@ protected:
 
 TEST_F(TestSceneScreenshot, WritesThePngOfTheAskedFrame) {
     EXPECT_EQ(scene.time().frameCount, 31);
-    auto written = loadImage(path.string());
+    auto written = loadBitmap(path.string());
     ASSERT_TRUE(written);
-    EXPECT_EQ(written->width, kWidth);
-    EXPECT_EQ(written->height, kHeight);
-    EXPECT_EQ(written->pixels, result.image.pixels);
+    EXPECT_EQ(written->width(), kWidth);
+    EXPECT_EQ(written->height(), kHeight);
+    EXPECT_EQ(written->pixels(), result.image.pixels());
 }
 
 TEST_F(TestSceneScreenshot, BallCentreShowsItsLitPink) {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/app/windowed.h"
+#include "engine/base/bitmap.h"
 #include "engine/base/log.h"
 #include "engine/input/input.h"
-#include "engine/render/image.h"
 #include "engine/render/scene/camera.h"
 #include "engine/render/scene/render_system.h"
 #include "engine/scene/scene.h"
@@ -46,10 +46,10 @@ TEST_F(WindowedRun, ScreenshotOfTheAskedFrameEndsTheRunWithSuccess) {
         FAIL() << "no window with OpenGL on SDL's offscreen driver";
     EXPECT_EQ(code, 0);
     EXPECT_EQ(scene.time().frameCount, 6);
-    auto image = loadImage(path.string());
+    auto image = loadBitmap(path.string());
     ASSERT_TRUE(image);
-    EXPECT_EQ(image->width, 540);
-    EXPECT_EQ(image->height, 960);
+    EXPECT_EQ(image->width(), 540);
+    EXPECT_EQ(image->height(), 960);
     // Looking up into the sunset sky: its top colour, #FF9A6B.
     const glm::u8vec4 top = image->at(270, 10);
     EXPECT_GT(top.r, 230);

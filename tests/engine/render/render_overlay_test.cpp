@@ -18,8 +18,8 @@ using OverlayRender = RenderFixture;
 TEST_F(OverlayRender, CubeMapSkyShowsTheFaceLookedAt) {
     const glm::u8vec4 colours[6] = {{255, 0, 0, 255},   {0, 255, 0, 255},   {0, 0, 255, 255},
                                     {255, 255, 0, 255}, {0, 255, 255, 255}, {255, 0, 255, 255}};
-    std::array<Image, 6> faces;
-    for (int i = 0; i < 6; ++i) faces[static_cast<std::size_t>(i)] = Image::filled(8, 8, colours[i]);
+    std::array<Bitmap, 6> faces;
+    for (int i = 0; i < 6; ++i) faces[static_cast<std::size_t>(i)] = Bitmap::filled(8, 8, colours[i]);
     Sky sky;
     sky.mode = SkyMode::CubeMap;
     sky.cubeMap = renderer_->createCubeMap(faces);
@@ -54,7 +54,7 @@ TEST_F(OverlayRender, StarsAppearOnlyInTheNightSkyThatAsksForThem) {
         renderer_->setCamera(camera);
         renderer_->setSky(night);
         renderer_->endFrame();
-        const Image frame = renderer_->readPixels();
+        const Bitmap frame = renderer_->readPixels();
         int count = 0;
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) count += brightness(frame.at(x, y)) > 450;
@@ -75,7 +75,7 @@ TEST_F(OverlayRender, ParticlesGlowOrBlendWhereTheyAre) {
     renderer_->submitParticles(glow, {.additive = true});
     renderer_->submitParticles(red);
     const FrameStats stats = renderer_->endFrame();
-    const Image frame = renderer_->readPixels();
+    const Bitmap frame = renderer_->readPixels();
     const glm::ivec2 glowAt = pixelOf(camera, glow[0].position);
     const glm::ivec2 redAt = pixelOf(camera, red[0].position);
     const glm::ivec2 between = pixelOf(camera, {0, 0.5f, 3});
@@ -87,7 +87,7 @@ TEST_F(OverlayRender, ParticlesGlowOrBlendWhereTheyAre) {
 }
 
 TEST_F(OverlayRender, UiQuadsClipToTheirRectangleAndBatchByTexture) {
-    const TextureHandle white = renderer_->createTexture(Image::filled(4, 4, {255, 255, 255, 255}));
+    const TextureHandle white = renderer_->createTexture(Bitmap::filled(4, 4, {255, 255, 255, 255}));
     renderer_->beginFrame(kWidth, kHeight);
     renderer_->setCamera({});
     UiQuad clipped = UiQuad::rect({0, 0}, {kWidth, kHeight}, {1, 0, 0, 1});
@@ -97,7 +97,7 @@ TEST_F(OverlayRender, UiQuadsClipToTheirRectangleAndBatchByTexture) {
     for (int i = 0; i < 50; ++i)
         renderer_->submitUiQuad(UiQuad::rect({2.0f * static_cast<float>(i), 0}, {2, 2}, {0, 0, 1, 1}, white));
     const FrameStats stats = renderer_->endFrame();
-    const Image frame = renderer_->readPixels();
+    const Bitmap frame = renderer_->readPixels();
     EXPECT_EQ(rgb(frame.at(kWidth / 4, kHeight / 2)), glm::ivec3(255, 0, 0));
     EXPECT_NE(rgb(frame.at(3 * kWidth / 4, kHeight / 2)), glm::ivec3(255, 0, 0));
     EXPECT_EQ(rgb(frame.at(61, kHeight - 1)), glm::ivec3(0, 0, 255));
@@ -109,7 +109,7 @@ TEST_F(OverlayRender, SmoothTextureShownSmallSamplesItsMipmaps) {
     // of its size, the checker must read as its mean grey (an incomplete mipmap chain samples
     // black) and the blue must stay at the bottom (a level flipped the wrong way puts it on top).
     constexpr int kSize = 64;
-    Image image = Image::filled(kSize, kSize, {0, 0, 255, 255});
+    Bitmap image = Bitmap::filled(kSize, kSize, {0, 0, 255, 255});
     for (int y = 0; y < kSize / 2; ++y)
         for (int x = 0; x < kSize; ++x)
             image.set(x, y, (x + y) % 2 ? glm::u8vec4(255, 255, 255, 255) : glm::u8vec4(0, 0, 0, 255));
@@ -118,7 +118,7 @@ TEST_F(OverlayRender, SmoothTextureShownSmallSamplesItsMipmaps) {
     renderer_->setCamera({});
     renderer_->submitUiQuad(UiQuad::rect({0, 0}, {kSize / 4, kSize / 4}, {1, 1, 1, 1}, texture));
     renderer_->endFrame();
-    const Image frame = renderer_->readPixels();
+    const Bitmap frame = renderer_->readPixels();
     const glm::ivec3 top = rgb(frame.at(kSize / 8, kHeight - kSize / 4 + 2));
     const glm::ivec3 bottom = rgb(frame.at(kSize / 8, kHeight - 3));
     EXPECT_LE(distance(top, {128, 128, 128}), 12) << glm::to_string(top);
@@ -170,7 +170,7 @@ TEST_F(OverlayRender, MaterialsFollowTheirPartsAcrossDrawChunks) {
                           glm::scale(glm::translate(Mat4(1.0f), positionOf(i)), Vec3(0.8f)));
     }
     renderer_->endFrame();
-    const Image frame = renderer_->readPixels();
+    const Bitmap frame = renderer_->readPixels();
     for (const int i : {10, 11, 289, 290}) {
         const glm::ivec2 p = pixelOf(camera, positionOf(i) - Vec3{0, 0, 0.4f});
         const glm::u8vec4 pixel = frame.at(p.x, p.y);
@@ -201,10 +201,10 @@ TEST_F(OverlayRender, BadResourcesAreRefusedWithALogLine) {
     MeshData broken = makeCube();
     broken.indices.back() = 999;
     EXPECT_TRUE(renderer_->createMesh(broken).empty());
-    EXPECT_TRUE(renderer_->createTexture(Image{}).empty());
-    std::array<Image, 6> faces;
-    faces.fill(Image::filled(4, 4, {0, 0, 0, 255}));
-    faces[3] = Image::filled(4, 2, {0, 0, 0, 255});
+    EXPECT_TRUE(renderer_->createTexture(Bitmap{}).empty());
+    std::array<Bitmap, 6> faces;
+    faces.fill(Bitmap::filled(4, 4, {0, 0, 0, 255}));
+    faces[3] = Bitmap::filled(4, 2, {0, 0, 0, 255});
     EXPECT_TRUE(renderer_->createCubeMap(faces).empty());
     EXPECT_TRUE(log.contains("past the last vertex"));
     EXPECT_TRUE(log.contains("square images of one size"));
@@ -217,11 +217,11 @@ TEST_F(OverlayRender, ScreenshotWritesTheFrameAsPng) {
     renderer_->submitUiQuad(UiQuad::rect({0, 0}, {10, 10}, {0, 1, 0, 1}));
     renderer_->endFrame();
     ASSERT_TRUE(renderer_->screenshot(path.string()));
-    const std::optional<Image> saved = loadImage(path.string());
+    const std::optional<Bitmap> saved = loadBitmap(path.string());
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->width, kWidth);
-    EXPECT_EQ(saved->height, kHeight);
-    EXPECT_EQ(saved->pixels, renderer_->readPixels().pixels);
+    EXPECT_EQ(saved->width(), kWidth);
+    EXPECT_EQ(saved->height(), kHeight);
+    EXPECT_EQ(saved->pixels(), renderer_->readPixels().pixels());
     EXPECT_EQ(rgb(saved->at(2, kHeight - 2)), glm::ivec3(0, 255, 0));
     std::filesystem::remove(path);
 }

@@ -28,7 +28,7 @@ TEST_F(SceneRender, LitSphereGradientSkyAndTexturedUiQuad) {
     sky.bottom = {0.957f, 0.851f, 0.627f};  // #F4D9A0, unlike the horizon
     SunLight sun;
     sun.direction = glm::normalize(Vec3{0.3f, -0.6f, 1.0f});
-    Image checker = Image::filled(2, 2, {255, 0, 0, 255});
+    Bitmap checker = Bitmap::filled(2, 2, {255, 0, 0, 255});
     checker.set(1, 0, {0, 0, 255, 255});
     checker.set(0, 1, {0, 255, 0, 255});
     checker.set(1, 1, {255, 255, 0, 255});
@@ -43,7 +43,7 @@ TEST_F(SceneRender, LitSphereGradientSkyAndTexturedUiQuad) {
     renderer_->submit(sphere, {.colour = Vec4(kPink, 1)}, Mat4(1.0f));
     renderer_->submitUiQuad(UiQuad::rect({8, 8}, {32, 32}, {1, 1, 1, 1}, texture));
     const FrameStats stats = renderer_->endFrame();
-    const Image frame = renderer_->readPixels();
+    const Bitmap frame = renderer_->readPixels();
     EXPECT_EQ(stats.items, 1);
 
     // The sphere's centre faces the camera and, mostly, the sun: the material's pink, fully lit.
@@ -98,8 +98,8 @@ TEST_F(SceneRender, ShadowFallsUnderACubeAboveTheFloor) {
         renderer_->endFrame();
         return renderer_->readPixels();
     };
-    const Image shadowed = render(true);
-    const Image unshadowed = render(false);
+    const Bitmap shadowed = render(true);
+    const Bitmap unshadowed = render(false);
     // Under the cube's edge (the cube hides the middle): darker with shadows than without.
     const glm::ivec2 under = pixelOf(camera, {0.0f, 0, 0.45f});
     const glm::ivec2 open = pixelOf(camera, {3.0f, 0, 0});
@@ -118,7 +118,7 @@ TEST_F(SceneRender, FogHidesFarPartsInItsColour) {
     renderer_->submit(cube, {}, glm::scale(glm::translate(Mat4(1.0f), Vec3{-2, 0, 60}), Vec3(8)));
     renderer_->submit(cube, {}, glm::translate(Mat4(1.0f), Vec3{0.6f, 0, 3}));
     renderer_->endFrame();
-    const Image frame = renderer_->readPixels();
+    const Bitmap frame = renderer_->readPixels();
     const glm::ivec2 far = pixelOf(camera, {-2, 0, 56});
     const glm::ivec2 near = pixelOf(camera, {0.6f, 0, 2.5f});
     EXPECT_LE(distance(rgb(frame.at(far.x, far.y)), rgb(fog.colour)), 2);
@@ -157,7 +157,7 @@ TEST_F(SceneRender, CheckerPatternAlignsWithTheFace) {
     renderer_->setLight({.direction = vec3::forward, .shadows = false});
     renderer_->submit(cube, checker, glm::translate(Mat4(1.0f), Vec3{0, 0, 2.5f}));
     renderer_->endFrame();
-    const Image frame = renderer_->readPixels();
+    const Bitmap frame = renderer_->readPixels();
     const auto cell = [&](float x, float y) {
         const glm::ivec2 p = pixelOf(camera, {x, y, 2.0f});
         return brightness(frame.at(p.x, p.y));

@@ -133,7 +133,7 @@ TEST(UiAnimator, SpriteKeysSwitchTheImage) {
                               "twinkle");
     s.animator->play("twinkle");
     auto* image = s.banner->getComponent<Image>();
-    EXPECT_EQ(image->sprite().image, s.ui.scene.resources().load<ImageAsset>("star1"));
+    EXPECT_EQ(image->sprite().image, s.ui.scene.resources().load<Bitmap>("star1"));
     s.runTo(0.2f);
     EXPECT_EQ(image->sprite().size(), Vec2(10, 10));
     s.runTo(0.35f);

@@ -27,36 +27,36 @@ float height(const UiQuad& q) {
 
 }  // namespace
 
-TEST(ImageAsset, LoadsPngThroughResourcesAndRefusesBrokenFiles) {
+TEST(Bitmap, LoadsPngThroughResourcesAndRefusesBrokenFiles) {
     TempDir dir;
     Resources resources;
     resources.addRoot(dir.path);
     dir.png("coin", 37, 21);
     std::ofstream(dir.path / "broken.png") << "not a png";
 
-    auto coin = resources.load<ImageAsset>("coin");
+    auto coin = resources.load<Bitmap>("coin");
     ASSERT_TRUE(coin);
     EXPECT_EQ(coin->width(), 37);
     EXPECT_EQ(coin->height(), 21);
     EXPECT_EQ(coin->pixels().size(), 37u * 21u * 4u);
-    EXPECT_EQ(resources.load<ImageAsset>("coin"), coin) << "loaded once and shared";
+    EXPECT_EQ(resources.load<Bitmap>("coin"), coin) << "loaded once and shared";
 
     LogCapture log;
-    EXPECT_FALSE(resources.load<ImageAsset>("broken"));
+    EXPECT_FALSE(resources.load<Bitmap>("broken"));
     EXPECT_TRUE(log.contains("cannot decode image")) << log.text();
     EXPECT_TRUE(log.contains("broken.png")) << log.text();
 }
 
 // The size comes from the header at once; pixels that cannot be decoded (a cut-off file) are
 // reported when first used and stay transparent, at the size the header gave.
-TEST(ImageAsset, ACutOffPngKeepsItsSizeAndReportsOnFirstUse) {
+TEST(Bitmap, ACutOffPngKeepsItsSizeAndReportsOnFirstUse) {
     TempDir dir;
     Resources resources;
     resources.addRoot(dir.path);
     dir.png("cut", 12, 8);
     std::filesystem::resize_file(dir.path / "cut.png", 40);
 
-    auto cut = resources.load<ImageAsset>("cut");
+    auto cut = resources.load<Bitmap>("cut");
     ASSERT_TRUE(cut);
     EXPECT_EQ(cut->width(), 12);
     EXPECT_EQ(cut->height(), 8);
@@ -70,36 +70,36 @@ TEST(ImageAsset, ACutOffPngKeepsItsSizeAndReportsOnFirstUse) {
 
 // Released pixels (the renderer keeps its own copy) come back from the file when used again;
 // an image made or changed in memory has nothing to come back from and keeps its pixels.
-TEST(ImageAsset, ReleasedPixelsAreReadAgainOnlyWhereTheFileStillHoldsThem) {
+TEST(Bitmap, ReleasedPixelsAreReadAgainOnlyWhereTheFileStillHoldsThem) {
     TempDir dir;
     Resources resources;
     resources.addRoot(dir.path);
     dir.png("coin", 5, 3);
     dir.png("badge", 2, 2);
-    auto coin = resources.load<ImageAsset>("coin");
+    auto coin = resources.load<Bitmap>("coin");
     const std::vector<std::uint8_t> decoded = coin->pixels();
     coin->releasePixels();
     EXPECT_EQ(coin->pixels(), decoded);
 
-    auto badge = resources.load<ImageAsset>("badge");
+    auto badge = resources.load<Bitmap>("badge");
     const std::vector<std::uint8_t> red{255, 0, 0, 255};
     badge->write(1, 1, 1, 1, red);
     badge->releasePixels();
     EXPECT_EQ(badge->pixels()[(1 * 2 + 1) * 4 + 1], 0) << "the written pixel is kept";
 
-    ImageAsset made(1, 1, red);
+    Bitmap made(1, 1, red);
     made.releasePixels();
     EXPECT_EQ(made.pixels(), red);
 }
 
-TEST(ImageAsset, WritesBumpTheVersionAndStayInside) {
-    ImageAsset image(4, 4);
+TEST(Bitmap, WritesBumpTheVersionAndStayInside) {
+    Bitmap image(4, 4);
     const auto before = image.version();
     const std::vector<std::uint8_t> red{255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
     image.write(3, 3, 2, 2, red);
     EXPECT_GT(image.version(), before);
     EXPECT_EQ(image.pixels()[(3 * 4 + 3) * 4], 255) << "the one pixel inside is written";
-    EXPECT_NE(ImageAsset(1, 1).id(), ImageAsset(1, 1).id());
+    EXPECT_NE(Bitmap(1, 1).id(), Bitmap(1, 1).id());
 }
 
 TEST(ImageWidget, NativeSizeIsTheSpritesPixelSize) {
@@ -210,7 +210,7 @@ TEST(DrawList, RegisteredComponentsBuildFromTemplates) {
     ASSERT_GE(quads.size(), 1u + 9u + 1u);
     EXPECT_FLOAT_EQ(width(quads[0]), 540) << "the backdrop covers the screen";
     EXPECT_FLOAT_EQ(quads[0].colour.a, 0.5f);
-    EXPECT_EQ(quads[1].texture, ui.scene.resources().load<ImageAsset>("ui_panel"));
+    EXPECT_EQ(quads[1].texture, ui.scene.resources().load<Bitmap>("ui_panel"));
     EXPECT_FLOAT_EQ(width(quads.back()), 75) << "the half-filled button, last in the hierarchy";
 }
 

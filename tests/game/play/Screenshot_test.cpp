@@ -12,12 +12,12 @@ using skytest::SkyCourse;
 
 namespace {
 
-engine::Vec3 meanColour(const engine::Image& image, int x0, int y0, int x1, int y1) {
+engine::Vec3 meanColour(const engine::Bitmap& image, int x0, int y0, int x1, int y1) {
     engine::Vec3 sum(0);
     int n = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
-            const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
+            const uint8_t* p = &image.pixels()[(static_cast<size_t>(y) * image.width() + x) * 4];
             sum += engine::Vec3(p[0], p[1], p[2]);
             ++n;
         }
@@ -49,10 +49,10 @@ TEST_F(SkyCourse, TheStartPoseShowsTheCourseUnderEachSkyBox) {
         const engine::ScreenshotResult shot = engine::renderHeadlessScreenshot(*scene, request);
         if (shot.status == engine::ScreenshotResult::Status::NoGraphics) FAIL() << shot.error;
         ASSERT_EQ(shot.status, engine::ScreenshotResult::Status::Taken) << shot.error;
-        const engine::Image& image = shot.image;
-        skies.push_back(meanColour(image, 0, 0, image.width, image.height / 8));
-        const engine::Vec3 course = meanColour(image, image.width * 2 / 5, image.height * 3 / 4,
-                                               image.width * 3 / 5, image.height * 7 / 8);
+        const engine::Bitmap& image = shot.image;
+        skies.push_back(meanColour(image, 0, 0, image.width(), image.height() / 8));
+        const engine::Vec3 course = meanColour(image, image.width() * 2 / 5, image.height() * 3 / 4,
+                                               image.width() * 3 / 5, image.height() * 7 / 8);
         EXPECT_GT(glm::distance(course, skies.back()), 30) << "the course floor, not sky, below the ball";
     }
     for (size_t i = 0; i < skies.size(); ++i)
@@ -79,7 +79,7 @@ TEST_F(SkyCourse, ThePlayViewShowsEachSkysTopColour) {
         const engine::ScreenshotResult shot = engine::renderHeadlessScreenshot(*scene, request);
         if (shot.status == engine::ScreenshotResult::Status::NoGraphics) GTEST_SKIP() << shot.error;
         ASSERT_EQ(shot.status, engine::ScreenshotResult::Status::Taken) << shot.error;
-        const engine::Vec3 top = meanColour(shot.image, 0, 0, shot.image.width, shot.image.height / 10);
+        const engine::Vec3 top = meanColour(shot.image, 0, 0, shot.image.width(), shot.image.height() / 10);
         EXPECT_LT(glm::distance(top, gradient.top * 255.0f), glm::distance(top, gradient.horizon * 255.0f))
             << "the top of the screen shows " << top.x << ", " << top.y << ", " << top.z;
     }
@@ -102,7 +102,7 @@ TEST_F(SkyCourse, ABreakFlashesAndScattersTheSkinsShards) {
 
     const auto folder = std::filesystem::path(ALTRIX_BINARY_DIR) / "screenshots";
     std::filesystem::create_directories(folder);
-    std::vector<engine::Image> shots;
+    std::vector<engine::Bitmap> shots;
     for (const auto& [name, frames] : {std::pair{"break_flash", 1}, std::pair{"break_shards", 18}}) {
         engine::ScreenshotRequest request;
         request.path = (folder / (std::string(name) + ".png")).string();
@@ -112,9 +112,9 @@ TEST_F(SkyCourse, ABreakFlashesAndScattersTheSkinsShards) {
         ASSERT_EQ(shot.status, engine::ScreenshotResult::Status::Taken) << shot.error;
         shots.push_back(std::move(shot.image));
     }
-    const auto middle = [](const engine::Image& image) {
-        const engine::Vec3 c =
-            meanColour(image, image.width / 3, image.height / 3, image.width * 2 / 3, image.height * 2 / 3);
+    const auto middle = [](const engine::Bitmap& image) {
+        const engine::Vec3 c = meanColour(image, image.width() / 3, image.height() / 3, image.width() * 2 / 3,
+                                          image.height() * 2 / 3);
         return (c.x + c.y + c.z) / 3.0f;
     };
     EXPECT_GT(middle(shots[0]), middle(shots[1]) + 8) << "the flash lights up the middle of the view";

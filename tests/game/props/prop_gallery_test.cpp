@@ -28,10 +28,10 @@ struct Placement {
 };
 
 // Pixels within `tolerance` (per channel) of a colour.
-int pixelsNear(const engine::Image& image, Vec3 rgb, int tolerance) {
+int pixelsNear(const engine::Bitmap& image, Vec3 rgb, int tolerance) {
     int count = 0;
-    for (size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
-        const Vec3 p(image.pixels[i], image.pixels[i + 1], image.pixels[i + 2]);
+    for (size_t i = 0; i + 3 < image.pixels().size(); i += 4) {
+        const Vec3 p(image.pixels()[i], image.pixels()[i + 1], image.pixels()[i + 2]);
         const Vec3 d = glm::abs(p - rgb);
         if (d.x <= tolerance && d.y <= tolerance && d.z <= tolerance) ++count;
     }

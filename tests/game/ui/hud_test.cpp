@@ -3,11 +3,11 @@
 
 #include <fstream>
 
+#include "engine/base/bitmap.h"
 #include "engine/input/input.h"
 #include "engine/input/script.h"
 #include "engine/scene/resources.h"
 #include "engine/ui/image.h"
-#include "engine/ui/image_asset.h"
 #include "engine/ui/text.h"
 #include "game/core/Common.h"
 #include "game/core/EventMgr.h"
@@ -40,8 +40,8 @@ protected:
         input.release();
         ASSERT_NE(find(kHud), nullptr);
     }
-    std::shared_ptr<const engine::ImageAsset> picture(const std::string& path) {
-        return scene().resources().load<engine::ImageAsset>(path);
+    std::shared_ptr<const engine::Bitmap> picture(const std::string& path) {
+        return scene().resources().load<engine::Bitmap>(path);
     }
     std::vector<std::string> skins;
 

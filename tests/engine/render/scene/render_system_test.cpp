@@ -49,7 +49,7 @@ protected:
         if (system) system->setTarget(nullptr, {kWidth, kHeight});
         scene.reset();
     }
-    Image frame(float dt = 1.0f / 60) {
+    Bitmap frame(float dt = 1.0f / 60) {
         scene->frame(dt);
         return renderer_->readPixels();
     }
@@ -74,7 +74,7 @@ TEST_F(RenderSystemDraw, MeshRenderersDrawAtTheirWorldPoseAndInactiveOnesDoNot) 
     sun.setLocalEulerAngles({50, 20, 0});
     sun.addComponent<render::DirectionalLight>();
 
-    Image image = frame();
+    Bitmap image = frame();
     const glm::ivec2 at = pixelOf({1.2f, 0.75f, 0});
     EXPECT_GT(image.at(at.x, at.y).r, 200);
     EXPECT_LT(distance(rgb(image.at(2, 2)), {26, 26, 26}), 3) << "background is the clear colour";
@@ -96,7 +96,7 @@ TEST_F(RenderSystemDraw, PrimitivesOfDifferentParametersAreDifferentMeshes) {
         ball.shape.radius = x < 0 ? 0.3f : 0.7f;
         ball.material.emission = {1, 1, 1};
     }
-    const Image image = frame();
+    const Bitmap image = frame();
     const glm::ivec2 small = pixelOf({-1, 0.5f, 0});
     const glm::ivec2 large = pixelOf({1, 0.5f, 0});
     EXPECT_LT(brightness(image.at(small.x, small.y)), 200) << "0.5 m up is outside the small ball";
@@ -156,7 +156,7 @@ TEST_F(RenderSystemDraw, UiImagesUploadAgainWhenTheyChange) {
     canvas.addComponent<ui::Canvas>();
     Node& panel = scene->createNode("Panel", &canvas);
     panel.addComponent<ui::UiRect>().setSizeDelta({1080, 1920});
-    auto image = std::make_shared<ImageAsset>(4, 4, std::vector<std::uint8_t>(64, 255));
+    auto image = std::make_shared<Bitmap>(4, 4, std::vector<std::uint8_t>(64, 255));
     const std::vector<std::uint8_t> red{255, 0, 0, 255};
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) image->write(x, y, 1, 1, red);
@@ -194,13 +194,13 @@ TEST_F(RenderSystemDraw, FogTakesTheHorizonOfTheSkyBoxUnlessColoured) {
 }
 
 TEST_F(RenderSystemDraw, CubeMapSkyBoxShowsTheFaceInView) {
-    std::array<std::shared_ptr<const ImageAsset>, 6> faces;
+    std::array<std::shared_ptr<const Bitmap>, 6> faces;
     const glm::u8vec4 colours[6] = {{255, 0, 0, 255},   {0, 255, 0, 255},   {0, 0, 255, 255},
                                     {255, 255, 0, 255}, {255, 0, 255, 255}, {0, 255, 255, 255}};
     for (size_t i = 0; i < 6; ++i) {
         std::vector<std::uint8_t> rgba;
         for (int p = 0; p < 16; ++p) rgba.insert(rgba.end(), {colours[i].r, colours[i].g, colours[i].b, 255});
-        faces[i] = std::make_shared<ImageAsset>(4, 4, std::move(rgba));
+        faces[i] = std::make_shared<Bitmap>(4, 4, std::move(rgba));
     }
     camera->clearMode = render::ClearMode::SkyBox;
     camera->setSkyBox(render::SkyBox::cubeMap(faces));
@@ -215,7 +215,7 @@ TEST_F(RenderSystemDraw, MeshFilesAndTexturesByAssetPath) {
     std::filesystem::create_directories(root / "Meshes");
     std::filesystem::create_directories(root / "Textures");
     ASSERT_TRUE(saveMesh((root / "Meshes/Block.amesh").string(), makeCube()));
-    ASSERT_TRUE(savePng((root / "Textures/Red.png").string(), Image::filled(8, 8, {255, 40, 40, 255})));
+    ASSERT_TRUE(savePng((root / "Textures/Red.png").string(), Bitmap::filled(8, 8, {255, 40, 40, 255})));
     scene->resources().addRoot(root);
 
     Node& block = scene->createNode("Block");
@@ -229,7 +229,7 @@ TEST_F(RenderSystemDraw, MeshFilesAndTexturesByAssetPath) {
     broken.addComponent<render::MeshRenderer>().shape.mesh = "Meshes/Missing";
 
     LogCapture log;
-    Image image = frame();
+    Bitmap image = frame();
     frame();
     const glm::ivec3 centre = rgb(image.at(kWidth / 2, kHeight / 2));
     EXPECT_GT(centre.r, 200);

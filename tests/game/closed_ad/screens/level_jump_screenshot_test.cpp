@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/runtime.h"
-#include "engine/render/image.h"
+#include "engine/base/bitmap.h"
 #include "engine/ui/rect.h"
 #include "game/boot/GameBoot.h"
 
@@ -55,10 +55,10 @@ TEST(LevelJumpScreen, TheFocusedFieldShowsItsDigitsAndCaret) {
     std::filesystem::remove_all(dir);
     if (!std::filesystem::exists(picture)) FAIL() << "no OpenGL";
 
-    const auto image = engine::loadImage(picture.string());
+    const auto image = engine::loadBitmap(picture);
     ASSERT_TRUE(image);
     // The field is white where no digit or caret is drawn.
-    const float sx = image->width / 1080.0f, sy = image->height / 1920.0f;
+    const float sx = image->width() / 1080.0f, sy = image->height() / 1920.0f;
     const glm::u8vec4 white =
         image->at(static_cast<int>((field.x + 150) * sx), static_cast<int>((1920 - field.y) * sy));
     EXPECT_GT(std::min({white.r, white.g, white.b}), 230);

@@ -65,10 +65,10 @@ glm::ivec3 rgb(unsigned hex) {
 }
 
 glm::ivec3 ScreenShot::at(engine::Vec2 canvas) const {
-    const int x = static_cast<int>(canvas.x * static_cast<float>(image_.width) / kCanvasWidth);
+    const int x = static_cast<int>(canvas.x * static_cast<float>(image_.width()) / kCanvasWidth);
     const int y =
-        static_cast<int>((kCanvasHeight - canvas.y) * static_cast<float>(image_.height) / kCanvasHeight);
-    if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) return glm::ivec3(-1);
+        static_cast<int>((kCanvasHeight - canvas.y) * static_cast<float>(image_.height()) / kCanvasHeight);
+    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return glm::ivec3(-1);
     const glm::u8vec4 p = image_.at(x, y);
     return {p.r, p.g, p.b};
 }
@@ -79,7 +79,7 @@ glm::ivec3 ScreenShot::at(const std::string& path, engine::Vec2 offset) const {
 
 int ScreenShot::pixelsLike(const std::string& path, glm::ivec3 colour, int tolerance) const {
     const engine::ui::Rect bounds = canvasBounds(node(path));
-    const float step = kCanvasWidth / static_cast<float>(std::max(image_.width, 1));  // one pixel
+    const float step = kCanvasWidth / static_cast<float>(std::max(image_.width(), 1));  // one pixel
     int count = 0;
     for (float y = bounds.min.y + step / 2; y < bounds.max.y; y += step)
         for (float x = bounds.min.x + step / 2; x < bounds.max.x; x += step)
@@ -109,7 +109,7 @@ int ScreenShot::pixelsLike(const std::string& path, glm::ivec3 colour, int toler
     const engine::Node& n = node(path);
     const auto* image = n.getComponent<engine::ui::Image>();
     if (!image || image->sprite().empty()) return ::testing::AssertionFailure() << path << " shows no sprite";
-    const engine::ImageAsset& picture = *image->sprite().image;
+    const engine::Bitmap& picture = *image->sprite().image;
     const auto& pixels = picture.pixels();
     const engine::ui::Rect bounds = canvasBounds(n);
     const engine::Vec2 size = engine::ui::rectSize(n);
@@ -156,8 +156,8 @@ ScreenShot shootScreen(engine::Scene& scene, const std::string& name) {
     EXPECT_EQ(result.status, engine::ScreenshotResult::Status::Taken) << name << ": " << result.error;
     // A drawn screen is more than a few colours.
     std::set<uint32_t> colours;
-    for (int y = 0; y < result.image.height; y += 37)
-        for (int x = 0; x < result.image.width; x += 29) {
+    for (int y = 0; y < result.image.height(); y += 37)
+        for (int x = 0; x < result.image.width(); x += 29) {
             const auto c = result.image.at(x, y);
             colours.insert(c.r << 16 | c.g << 8 | c.b);
         }

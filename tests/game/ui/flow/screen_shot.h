@@ -7,7 +7,7 @@
 #include <glm/vec3.hpp>
 #include <string>
 
-#include "engine/render/image.h"
+#include "engine/base/bitmap.h"
 #include "engine/scene/scene.h"
 
 namespace uitest {
@@ -17,7 +17,7 @@ glm::ivec3 rgb(unsigned hex);
 
 class ScreenShot {
 public:
-    ScreenShot(engine::Scene& scene, engine::Image image) : scene_(scene), image_(std::move(image)) {}
+    ScreenShot(engine::Scene& scene, engine::Bitmap image) : scene_(scene), image_(std::move(image)) {}
 
     // The pixel at a point of the canvas (1080 × 1920 units, bottom-left origin); -1s outside.
     glm::ivec3 at(engine::Vec2 canvas) const;
@@ -35,7 +35,7 @@ private:
     engine::Node& node(const std::string& path) const;
 
     engine::Scene& scene_;
-    engine::Image image_;
+    engine::Bitmap image_;
 };
 
 // Draws the scene's next frame into <build>/screens/<name>.png and reads it back. The suite runs on

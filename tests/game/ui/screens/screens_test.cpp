@@ -18,12 +18,6 @@
 #include "tests/game/ui/flow/screen_shot.h"
 #include "tests/game/ui/flow/ui_flow.h"
 
-// The software GL driver holds allocations until the process ends, from frames the leak checker
-// cannot unwind.
-extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0";
-}
-
 using namespace uitest;
 
 namespace {

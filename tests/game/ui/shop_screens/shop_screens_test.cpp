@@ -8,10 +8,6 @@
 #include "tests/game/ui/flow/screen_shot.h"
 #include "tests/game/ui/flow/ui_flow.h"
 
-extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0";
-}
-
 using namespace uitest;
 
 namespace {

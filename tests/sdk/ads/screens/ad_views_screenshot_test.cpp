@@ -11,19 +11,12 @@
 #include "sdk/ads/KxNativeAdViews.h"
 #include "tests/sdk/ads/ads_test_support.h"
 
-// The software GL driver keeps allocations until the process ends, from frames the leak checker
-// cannot unwind, so leaks are checked by the other advertising test programs, on the same code
-// without a renderer.
-extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0";
-}
-
 namespace {
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 
-glm::ivec3 rgb(const engine::Image& image, engine::Vec2 canvas) {
+glm::ivec3 rgb(const engine::Bitmap& image, engine::Vec2 canvas) {
     // Canvas units (bottom-left origin) to image pixels (top row first), at half the canvas size.
     const int x = static_cast<int>(canvas.x * kWidth / 1080);
     const int y = static_cast<int>((1920 - canvas.y) * kHeight / 1920);
@@ -40,7 +33,7 @@ protected:
         background.addComponent<engine::ui::Image>().setSpritePath("Sprites/Loading_Background");
     }
 
-    engine::Image take(const std::string& name) {
+    engine::Bitmap take(const std::string& name) {
         const auto folder = std::filesystem::path(ALTRIX_BINARY_DIR) / "screens";
         std::filesystem::create_directories(folder);
         const engine::ScreenshotResult result =
@@ -68,7 +61,7 @@ TEST_F(AdViewsScreenshot, BannerAndIcon) {
     launchEditor("{}");
     KxAdViews::createNativeBanner();
     KxAdViews::createNativeIcon(KxAdParame(uiPanel, 40, 400, -1, -1));
-    const engine::Image image = take("ad_banner_and_icon");
+    const engine::Bitmap image = take("ad_banner_and_icon");
     if (noGraphics) FAIL() << "no OpenGL";
 
     const glm::ivec3 action =
@@ -87,10 +80,10 @@ TEST_F(AdViewsScreenshot, BannerAndIcon) {
 
 TEST_F(AdViewsScreenshot, Interstitial) {
     launchEditor("{}");
-    const engine::Image before = take("ad_background");
+    const engine::Bitmap before = take("ad_background");
     if (noGraphics) FAIL() << "no OpenGL";
     KxAdViews::createNativeIntersitial();
-    const engine::Image image = take("ad_interstitial");
+    const engine::Bitmap image = take("ad_interstitial");
 
     const engine::Vec2 corner{60, 1860};
     const glm::ivec3 plain = rgb(before, corner);

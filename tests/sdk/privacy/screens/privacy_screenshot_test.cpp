@@ -11,19 +11,12 @@
 #include "sdk/core/PrivacyPanel.h"
 #include "tests/sdk/privacy/privacy_test_support.h"
 
-// The software GL driver keeps allocations until the process ends, from frames the leak checker
-// cannot unwind, so leaks are checked by the privacy test program, on the same code without a
-// renderer.
-extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0";
-}
-
 namespace {
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 
-glm::ivec3 rgb(const engine::Image& image, engine::Vec2 canvas) {
+glm::ivec3 rgb(const engine::Bitmap& image, engine::Vec2 canvas) {
     const int x = static_cast<int>(canvas.x * kWidth / 1080);
     const int y = static_cast<int>((1920 - canvas.y) * kHeight / 1920);
     const glm::u8vec4 p = image.at(x, y);
@@ -44,9 +37,9 @@ protected:
         frames(2);
     }
 
-    engine::Image take(const std::string& name) {
-        const auto pictures = std::filesystem::path(ALTRIX_BINARY_DIR) / "screens";
-        std::filesystem::create_directories(pictures);
+    engine::Bitmap take(const std::string& name) {
+        const auto folder = std::filesystem::path(ALTRIX_BINARY_DIR) / "screens";
+        std::filesystem::create_directories(folder);
         const engine::ScreenshotResult result =
             engine::renderHeadlessScreenshot(*scene, {.path = (pictures / (name + ".png")).string(),
                                                       .frame = scene->time().frameCount + 3,
@@ -67,7 +60,7 @@ protected:
 
 TEST_F(PrivacyScreens, TheQuestionAndTheCheck) {
     startDrawn("ok");
-    const engine::Image question = take("privacy_question");
+    const engine::Bitmap question = take("privacy_question");
     if (noGraphics) FAIL() << "no OpenGL";
     const glm::ivec3 agree = rgb(question, centreOf("MainPanel/BtnOK") + engine::Vec2(-100, 0));
     EXPECT_GT(agree.g, agree.r + 40) << "a green agree button";
@@ -89,7 +82,7 @@ TEST_F(PrivacyScreens, TheAgreementLoadingLoadedAndWithAFailedPage) {
     startDrawn("ok");
     click("UIPanel/PrivacyPanel(Clone)/MainPanel/linkDesc");
     ASSERT_TRUE(runUntil([this] { return panelNode("ContentPanel/LoadingText") == nullptr; })) << logs.text();
-    const engine::Image loaded = take("privacy_loaded");
+    const engine::Bitmap loaded = take("privacy_loaded");
     const engine::Vec2 page =
         engine::ui::canvasCentre(*panelNode("ContentPanel/ContentScoView/Viewport/Content/#0"));
     const glm::ivec3 paper = rgb(loaded, page + engine::Vec2(380, 0));
