@@ -200,7 +200,8 @@ Bitmap halved(const Bitmap& bitmap) {
     const std::vector<std::uint8_t>& pixels = bitmap.pixels();
     const std::size_t row = static_cast<std::size_t>(bitmap.width()) * 4;
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* top = &pixels[static_cast<std::size_t>(std::min(2 * y, bitmap.height() - 1)) * row];
+        const std::uint8_t* top =
+            &pixels[static_cast<std::size_t>(std::min(2 * y, bitmap.height() - 1)) * row];
         const std::uint8_t* bottom =
             &pixels[static_cast<std::size_t>(std::min(2 * y + 1, bitmap.height() - 1)) * row];
         std::uint8_t* out = &half[offset(width, 0, y)];

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AnswerCase{"Agree", {"MainPanel/BtnOK"}, true},
                       AnswerCase{"RefuseThenAgree", {"MainPanel/BtnCancel", "CheckPanel/BtnOK"}, true},
                       AnswerCase{"RefuseTwice", {"MainPanel/BtnCancel", "CheckPanel/BtnCancel"}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(StartConsent, AStoredConsentSkipsThePanelOnTheNextStart) {
     boot();

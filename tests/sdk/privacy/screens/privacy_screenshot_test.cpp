@@ -38,8 +38,8 @@ protected:
     }
 
     engine::Bitmap take(const std::string& name) {
-        const auto folder = std::filesystem::path(ALTRIX_BINARY_DIR) / "screens";
-        std::filesystem::create_directories(folder);
+        const auto pictures = std::filesystem::path(ALTRIX_BINARY_DIR) / "screens";
+        std::filesystem::create_directories(pictures);
         const engine::ScreenshotResult result =
             engine::renderHeadlessScreenshot(*scene, {.path = (pictures / (name + ".png")).string(),
                                                       .frame = scene->time().frameCount + 3,
