@@ -7,7 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-300}
 cmake -S fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build build/fuzz -j "$(nproc)" >/dev/null
+if ! cmake --build build/fuzz -j "$(nproc)" >build/fuzz/build.log 2>&1; then
+  echo "fuzz: the targets do not build (build/fuzz/build.log):"
+  grep -m 20 -A 5 "error" build/fuzz/build.log
+  exit 1
+fi
 export ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1
 status=0
 for seeds in fuzz/corpus/*/; do
