@@ -18,14 +18,10 @@ using engine::Node;
 using engine::NodeRef;
 using engine::Vec3;
 
-namespace {
-
 bool isText(const engine::Value& v, const char* text) {
     const auto* s = std::get_if<std::string>(&v);
     return s && *s == text;
 }
-
-}  // namespace
 
 Player_Ball* CourseController::ball() const {
     return _playerBall ? _playerBall->getComponent<Player_Ball>() : nullptr;

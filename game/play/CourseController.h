@@ -18,6 +18,9 @@ class Rigidbody;
 
 namespace game {
 
+// Whether an event's user data is the given text (the course events carry names as text).
+bool isText(const engine::Value& v, const char* text);
+
 class Player_Ball;
 
 class CourseController : public engine::Component {

@@ -33,11 +33,6 @@ using engine::Vec3;
 
 namespace {
 
-bool isText(const engine::Value& v, const char* text) {
-    const auto* s = std::get_if<std::string>(&v);
-    return s && *s == text;
-}
-
 engine::Rigidbody* bodyOf(const NodeRef& ball) {
     return ball ? ball->getComponent<engine::Rigidbody>() : nullptr;
 }

@@ -28,11 +28,6 @@ using engine::Vec3;
 
 namespace {
 
-bool isText(const engine::Value& v, const char* text) {
-    const auto* s = std::get_if<std::string>(&v);
-    return s && *s == text;
-}
-
 void playClip(const char* clip) {
     AudionSoundMgr::Instance().Play_Sound(AudionSoundMgr::LoadClip(clip), false, 1);
 }
