@@ -7,9 +7,11 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/frame_view.h"
 #include "engine/render/particle_pass.h"
+#include "engine/render/primitives.h"
 #include "engine/render/scene_pass.h"
 #include "engine/render/sky_pass.h"
 #include "engine/render/ui_pass.h"
+#include "engine/render/warm_up.h"
 
 namespace engine {
 
@@ -31,6 +33,11 @@ struct Renderer::Impl {
     UiCanvas canvas;
     FrameStats stats;
     bool warnedAboutStaleMesh = false;
+    // What the warm-up frames draw with, freed after the last of them.
+    int framesBegun = 0;
+    MeshHandle warmUpMesh;
+    TextureHandle warmUpTexture;
+    TextureHandle warmUpCubeMap;
 };
 
 namespace {
@@ -66,7 +73,9 @@ std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options) {
     resources.softDot = gl::uploadTexture(softDotBitmap(), {.smooth = true, .repeat = false});
     auto impl = std::make_unique<Impl>(std::move(resources), std::move(*scene), std::move(*sky),
                                        std::move(*particles), std::move(*ui));
-    return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+    auto renderer = std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+    renderer->createWarmUpResources();
+    return renderer;
 }
 
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -109,13 +118,48 @@ std::optional<glm::ivec2> Renderer::textureSize(TextureHandle texture) {
     return glm::ivec2{found->width, found->height};
 }
 
+void Renderer::createWarmUpResources() {
+    Impl& r = *impl_;
+    r.warmUpMesh = createMesh(makeCube());
+    r.warmUpTexture =
+        createTexture(Bitmap::filled(4, 4, {255, 255, 255, 255}), {.smooth = true, .repeat = true});
+    std::array<Bitmap, 6> faces;
+    faces.fill(Bitmap::filled(4, 4, {255, 255, 255, 255}));
+    r.warmUpCubeMap = createCubeMap(faces);
+}
+
+void Renderer::warmUp(int step) {
+    Impl& r = *impl_;
+    const gl::FrameView kept = r.frame;
+    gl::WarmUpFrame w = gl::warmUpFrame(step, kept.width, kept.height, r.warmUpTexture, r.warmUpCubeMap);
+    r.frame = w.frame;
+    for (const auto& [material, model] : w.items) submit(r.warmUpMesh, material, model);
+    r.particles.add(w.particles, w.particleStyle);
+    drawFrame();
+    r.frame = kept;
+    if (step + 1 == gl::kWarmUpSteps) {
+        destroyMesh(r.warmUpMesh);
+        destroyTexture(r.warmUpTexture);
+        destroyTexture(r.warmUpCubeMap);
+    }
+}
+
 void Renderer::beginFrame(int viewportWidth, int viewportHeight) {
-    impl_->frame.width = std::max(viewportWidth, 1);
-    impl_->frame.height = std::max(viewportHeight, 1);
-    impl_->drawList.clear();
-    impl_->particles.clear();
-    impl_->ui.clear();
-    impl_->stats = {};
+    Impl& r = *impl_;
+    r.frame.width = std::max(viewportWidth, 1);
+    r.frame.height = std::max(viewportHeight, 1);
+    r.drawList.clear();
+    r.particles.clear();
+    r.ui.clear();
+    // The first frame is the window's first picture and waits for nothing more.
+    const int step = r.framesBegun - 1;
+    if (step >= 0 && step < gl::kWarmUpSteps) {
+        warmUp(step);
+        r.drawList.clear();
+        r.particles.clear();
+    }
+    if (r.framesBegun <= gl::kWarmUpSteps) ++r.framesBegun;
+    r.stats = {};
 }
 
 void Renderer::setCamera(const CameraView& camera) {
@@ -159,6 +203,11 @@ void Renderer::submitUiQuad(const UiQuad& quad) {
 }
 
 FrameStats Renderer::endFrame() {
+    drawFrame();
+    return impl_->stats;
+}
+
+void Renderer::drawFrame() {
     Impl& r = *impl_;
     gl::FrameView& frame = r.frame;
     frame.view = viewMatrix(frame.camera);
@@ -190,7 +239,6 @@ FrameStats Renderer::endFrame() {
     r.particles.draw(frame, r.resources, r.stats);
     r.ui.draw(r.canvas, r.resources, r.stats);
     glBindVertexArray(0);
-    return r.stats;
 }
 
 Bitmap Renderer::readPixels() const {

@@ -3,6 +3,7 @@
 // Order on screen: opaque meshes (culled to the view, instanced by texture, pattern and mesh,
 // near to far, shadowed by the sun), the sky behind them, transparent meshes back to front,
 // particles, then UI quads in submission order.
+// The frames after the first also compile the passes' shaders ahead of use (warm_up.h).
 // Camera, light, ambient light, fog, sky and UI canvas persist from frame to frame; submissions
 // last one frame. Needs a current OpenGL 3.3 core or OpenGL ES 3.0 context (see GlContext).
 #include <array>
@@ -72,6 +73,11 @@ public:
 private:
     struct Impl;
     explicit Renderer(std::unique_ptr<Impl> impl);
+    void createWarmUpResources();
+    // One of the frames that compile the passes' shaders ahead of use (warm_up.h).
+    void warmUp(int step);
+    // The submitted frame, drawn into the bound framebuffer.
+    void drawFrame();
     std::unique_ptr<Impl> impl_;
 };
 

@@ -108,6 +108,40 @@ TEST_F(SceneRender, ShadowFallsUnderACubeAboveTheFloor) {
     EXPECT_EQ(shadowed.at(open.x, open.y), unshadowed.at(open.x, open.y));
 }
 
+// The frames after the first also compile shaders ahead of use, drawing specks of their own
+// with settings of their own: none of it may reach the picture, the frame's figures or the
+// settings the frame goes on with.
+TEST_F(SceneRender, WarmUpFramesLeaveThePictureAsTheFirstFrameDrewIt) {
+    CameraView camera;
+    camera.position = {0, 4, -6};
+    camera.rotation = lookRotation(-camera.position);
+    SunLight sun;
+    sun.direction = glm::normalize(Vec3{0.2f, -1.0f, 0.3f});
+    Sky sky;
+    sky.top = {0.2f, 0.3f, 0.8f};
+    renderer_->setCamera(camera);
+    renderer_->setLight(sun);
+    renderer_->setSky(sky);
+    renderer_->setFog({.enabled = true, .colour = {0.9f, 0.8f, 0.7f}, .start = 5, .end = 30});
+    const MeshHandle floor = renderer_->createMesh(makePlane({10, 10}));
+    const MeshHandle cube = renderer_->createMesh(makeCube());
+    const auto render = [&] {
+        renderer_->beginFrame(kWidth, kHeight);
+        renderer_->submit(floor, {.pattern = PatternMode::Checker}, Mat4(1.0f));
+        renderer_->submit(cube, {.colour = {0.3f, 0.64f, 1.0f, 0.6f}, .transparent = true},
+                          glm::translate(Mat4(1.0f), Vec3{0, 1, 0}));
+        const FrameStats stats = renderer_->endFrame();
+        return std::pair(renderer_->readPixels(), stats);
+    };
+    const auto [first, firstStats] = render();
+    for (int frame = 1; frame <= 10; ++frame) {
+        const auto [picture, stats] = render();
+        EXPECT_EQ(picture.pixels(), first.pixels()) << "frame " << frame;
+        EXPECT_EQ(stats.drawCalls, firstStats.drawCalls) << "frame " << frame;
+        EXPECT_EQ(stats.items, firstStats.items) << "frame " << frame;
+    }
+}
+
 TEST_F(SceneRender, FogHidesFarPartsInItsColour) {
     CameraView camera;
     const FogSettings fog{.enabled = true, .colour = {0.8f, 0.3f, 0.9f}, .start = 5, .end = 40};

@@ -1,0 +1,34 @@
+#pragma once
+// Software GL (Mesa's llvmpipe, our stand-in for a low-end phone GPU) compiles machine code for
+// each shader program and pipeline state the first time a draw uses them, 5 to 20 ms each; left
+// alone, they all land in the first frame that shows a shadowed course, a transparent part and
+// particles. The warm-up frames draw every combination the passes use once, a few in each of
+// the frames that follow the first (a loading screen), with specks of geometry that the frame's
+// own clear wipes before anything is shown.
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "engine/render/frame_view.h"
+#include "engine/render/material.h"
+#include "engine/render/overlay.h"
+
+namespace engine::gl {
+
+// Each step pairs shadows on or off with patterned and textured surfaces or not, so the eight
+// cover every lit variant, opaque and transparent; the sky's variants and both particle blends
+// come round with them.
+inline constexpr int kWarmUpSteps = 8;
+
+struct WarmUpFrame {
+    FrameView frame;
+    std::vector<std::pair<Material, Mat4>> items;
+    ParticleStyle particleStyle;
+    std::array<Particle, 1> particles;
+};
+
+// The synthetic frame of `step` for a viewport of the given size; `texture` stands for any
+// material texture and `cubeMap` for a cube-map sky.
+WarmUpFrame warmUpFrame(int step, int width, int height, TextureHandle texture, TextureHandle cubeMap);
+
+}  // namespace engine::gl
