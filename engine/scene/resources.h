@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -44,6 +45,29 @@ public:
 
     template <class T>
     std::shared_ptr<T> load(std::string_view path) {
+        std::shared_ptr<T> asset = find<T>(path);
+        if (asset && recording_) recording_->push_back(asset);
+        return asset;
+    }
+
+    // While a list is given, every asset that load hands out is added to it as well (what a
+    // template's instance uses, which the template then keeps); null stops it. Returns the list
+    // given before.
+    using Held = std::vector<std::shared_ptr<const void>>;
+    Held* recordLoadsInto(Held* list) { return std::exchange(recording_, list); }
+
+    // Reads the JSON file at `path` and starts parsing it on the worker pool, so that loading the
+    // asset built from it soon after (a large template) only has to build it from the document.
+    // Nothing when the file does not exist, is already being read or its asset is cached.
+    void prefetchJson(std::string_view path);
+
+    // Frees cached assets that nothing else references; returns how many were freed.
+    size_t releaseUnused();
+    size_t cachedCount() const { return cache_.size(); }
+
+private:
+    template <class T>
+    std::shared_ptr<T> find(std::string_view path) {
         const Key key{typeid(T), std::string(path)};
         if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<T>(it->second);
         if (failed_.count(key) > 0) return nullptr;
@@ -80,16 +104,6 @@ public:
         return asset;
     }
 
-    // Reads the JSON file at `path` and starts parsing it on the worker pool, so that loading the
-    // asset built from it soon after (a large template) only has to build it from the document.
-    // Nothing when the file does not exist, is already being read or its asset is cached.
-    void prefetchJson(std::string_view path);
-
-    // Frees cached assets that nothing else references; returns how many were freed.
-    size_t releaseUnused();
-    size_t cachedCount() const { return cache_.size(); }
-
-private:
     using Key = std::pair<std::type_index, std::string>;
     std::vector<std::filesystem::path> roots_;
     std::map<Key, std::shared_ptr<void>> cache_;
@@ -107,6 +121,7 @@ private:
         std::future<nlohmann::ordered_json> document;
     };
     std::map<std::string, Prefetching, std::less<>> prefetched_;
+    Held* recording_ = nullptr;
 
     // The prefetched document of `path`, waiting for its parsing to end; nothing when none was
     // asked for.

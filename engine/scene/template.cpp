@@ -142,11 +142,23 @@ std::shared_ptr<Template> Template::loadFile(const std::filesystem::path& file, 
 }
 
 std::shared_ptr<Node> Template::build(Scene& scene) const {
+    // The assets the first instance loads (its sprites' images) stay with the template, as a
+    // loaded prefab keeps what it refers to: while something keeps the template, a screen built
+    // from it again finds its images decoded and on the GPU instead of reading them anew.
+    Resources& resources = scene.resources();
+    Resources::Held used;
+    Resources::Held* outer = keptAssets_ ? nullptr : resources.recordLoadsInto(&used);
     BuildContext ctx;
     auto root = buildNode(scene, root_, ctx);
     ctx.root = root.get();
     // Node references resolve once the whole tree exists; a deferred step may queue no more.
     for (size_t i = 0; i < ctx.deferred.size(); ++i) ctx.deferred[i]();
+    if (!keptAssets_) {
+        resources.recordLoadsInto(outer);
+        // A template that its own instance loads must not keep itself alive.
+        std::erase_if(used, [this](const auto& asset) { return asset.get() == this; });
+        keptAssets_ = std::make_unique<Resources::Held>(std::move(used));
+    }
     return root;
 }
 

@@ -34,7 +34,8 @@ public:
 
     const std::string& name() const { return root_.name; }
     const Json& meta() const { return meta_; }
-    // A detached copy of the tree, components created with their fields but no hooks run.
+    // A detached copy of the tree, components created with their fields but no hooks run. The
+    // assets the first copy loads are kept with the template from then on.
     std::shared_ptr<Node> build(Scene& scene) const;
 
 private:
@@ -63,6 +64,8 @@ private:
 
     NodeSpec root_;
     Json meta_;
+    // What the first instance loaded; none before the first build.
+    mutable std::unique_ptr<Resources::Held> keptAssets_;
 };
 
 }  // namespace engine

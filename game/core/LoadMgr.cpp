@@ -27,6 +27,14 @@ engine::Routine LoadMgr::ResLoad() {
     game_Image = loader.Load<Game_Image>("Game_Image").value_or(Game_Image{});
     IsLoadOver = true;
     co_await engine::NextFrame();
+    for (const std::string* screen :
+         {&game_UIPanel.MainUIPanel, &game_UIPanel.GameUIPanel, &game_UIPanel.TipsUIPanel,
+          &game_UIPanel.GameOverUIPanel, &game_UIPanel.CoinTweenUIPanel}) {
+        if (screen->empty()) continue;
+        if (auto kept = node().scene().resources().load<engine::Template>(*screen))
+            levelScreens_.push_back(std::move(kept));
+        co_await engine::NextFrame();
+    }
 }
 
 namespace {

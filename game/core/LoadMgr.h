@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/anim/routine.h"
 #include "engine/scene/json_asset.h"
@@ -52,6 +53,12 @@ public:
 
 private:
     engine::Routine ResLoad();
+
+    // The screens that open in every level (main screen, HUD, toasts, result screen, coin
+    // flight), read one a frame after the catalogues and kept for the process together with
+    // the images their first instances load: they open again each level without reading and
+    // decoding anything anew.
+    std::vector<std::shared_ptr<engine::Template>> levelScreens_;
 };
 
 // An empty marker component of the UI root.

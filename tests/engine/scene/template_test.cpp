@@ -26,6 +26,11 @@ struct Spinner : Component {
     void onCreate() override { sawBladeAtCreation = static_cast<bool>(blade); }
 };
 
+// Loads an asset when its field is set, as an image loads its sprite.
+struct Decal : Component {
+    std::shared_ptr<JsonAsset> data;
+};
+
 class TemplateTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -39,6 +44,9 @@ protected:
             .field("blade", &Spinner::blade)
             .field("spots", &Spinner::spots)
             .field("pauses", &Spinner::pauses);
+        ComponentRegistry::shared().add<Decal>("Decal").setter<std::string>(
+            "data",
+            [](Decal& d, std::string path) { d.data = d.node().scene().resources().load<JsonAsset>(path); });
         dir = std::filesystem::temp_directory_path() /
               ("altrix-templates-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -153,6 +161,33 @@ TEST_F(TemplateTest, ResourcesAreCachedAndReleasedWhenUnused) {
     EXPECT_FALSE(scene.resources().load<JsonAsset>("Data/Missing"));
     EXPECT_TRUE(logs.contains("Data/Missing"));
     EXPECT_FALSE(scene.resources().load<JsonAsset>("../outside")) << "paths stay inside the roots";
+}
+
+// A kept template keeps what its instances load: a screen opened again finds its pictures as
+// they were read the first time, and they go with the template once nothing keeps it.
+TEST_F(TemplateTest, KeptTemplateKeepsTheAssetsItsInstancesLoaded) {
+    write("Data/Picture", R"({"w": 4})");
+    write("Screens/Main", R"({"name": "Main", "children": [
+        {"name": "Logo", "components": [{"type": "Decal", "data": "Data/Picture"}]}]})");
+    auto screen = scene.resources().load<Template>("Screens/Main");
+    ASSERT_TRUE(screen);
+    Node* first = scene.instantiate(*screen);
+    ASSERT_NE(first, nullptr);
+    const JsonAsset* picture = first->find("Logo")->getComponent<Decal>()->data.get();
+    ASSERT_NE(picture, nullptr);
+    first->destroy();
+    scene.frame(0.02f);
+    scene.resources().releaseUnused();
+    std::filesystem::remove(dir / "Data/Picture.json");
+
+    Node* again = scene.instantiate(*screen);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->find("Logo")->getComponent<Decal>()->data.get(), picture) << "not read anew";
+    again->destroy();
+    scene.frame(0.02f);
+    screen.reset();
+    EXPECT_EQ(scene.resources().releaseUnused(), 2u) << "the template, then its picture";
+    EXPECT_EQ(scene.resources().cachedCount(), 0u);
 }
 
 // A prefetched template is the file as it was when the prefetch began, parsed on a worker
