@@ -162,6 +162,11 @@ std::shared_ptr<Node> Template::build(Scene& scene) const {
     return root;
 }
 
+void Template::preload(Scene& scene) const {
+    // A copy that never joins the scene runs no hooks; it is dropped as soon as it is built.
+    if (!keptAssets_) build(scene);
+}
+
 std::shared_ptr<Node> Template::buildNode(Scene& scene, const NodeSpec& entry, BuildContext& ctx) const {
     std::shared_ptr<Node> node;
     if (entry.placed) {

@@ -37,6 +37,9 @@ public:
     // A detached copy of the tree, components created with their fields but no hooks run. The
     // assets the first copy loads are kept with the template from then on.
     std::shared_ptr<Node> build(Scene& scene) const;
+    // Loads what an instance uses (its images start decoding) and keeps it with the template,
+    // ahead of the first instance and without making one.
+    void preload(Scene& scene) const;
 
 private:
     struct ComponentSpec {

@@ -31,8 +31,10 @@ engine::Routine LoadMgr::ResLoad() {
          {&game_UIPanel.MainUIPanel, &game_UIPanel.GameUIPanel, &game_UIPanel.TipsUIPanel,
           &game_UIPanel.GameOverUIPanel, &game_UIPanel.CoinTweenUIPanel}) {
         if (screen->empty()) continue;
-        if (auto kept = node().scene().resources().load<engine::Template>(*screen))
+        if (auto kept = node().scene().resources().load<engine::Template>(*screen)) {
+            kept->preload(node().scene());
             levelScreens_.push_back(std::move(kept));
+        }
         co_await engine::NextFrame();
     }
 }

@@ -55,9 +55,9 @@ private:
     engine::Routine ResLoad();
 
     // The screens that open in every level (main screen, HUD, toasts, result screen, coin
-    // flight), read one a frame after the catalogues and kept for the process together with
-    // the images their first instances load: they open again each level without reading and
-    // decoding anything anew.
+    // flight), read one a frame after the catalogues with their images, which decode meanwhile,
+    // and kept for the process: the first one opens without waiting for its images, and all of
+    // them open again each level without reading and decoding anything anew.
     std::vector<std::shared_ptr<engine::Template>> levelScreens_;
 };
 

@@ -13,9 +13,22 @@
 
 namespace game {
 
+namespace {
+
+// The root template the start builds for the running course; none for a name without a course.
+const char* RootTemplate() {
+    if (!GameRoot_Taye::NowGameName || GameRoot_Taye::Is(GameName::Altrix)) return "GameRoot";
+    if (GameRoot_Taye::Is(GameName::Marivo)) return "GameRoot_Water";
+    return nullptr;
+}
+
+}  // namespace
+
 void LoadingUIPanel::onCreate() {
     engine::trace::record("panel", {{"action", "open"}, {"name", "LoadingUIPanel"}});
     KxUtils::LaunchAdCompent();
+    // Read and parsed while the bar fills: the frame that builds the root is full enough.
+    if (const char* root = RootTemplate()) scene().resources().prefetchJson(root);
     engine::Node* holder = node().child(0);
     engine::Node* bar = holder ? holder->child(1) : nullptr;
     engine::Node* label = holder ? holder->child(2) : nullptr;

@@ -94,6 +94,11 @@ void Game_Scene::onCreate() {
         panel->setActive(false);
     }
     if (!KxUtils::openAd) Btn_Pass();
+    // The two pieces the start builds are read now and parsed on a worker while the rest of
+    // this frame builds the main screen.
+    const PlayerPrefsMgr& p = PlayerPrefsMgr::Instance();
+    LoadMgr::Instance().Prefetch_Level(SkyPieces::current(p.GamePass, p.MaxGamePass) - 1);
+    LoadMgr::Instance().Prefetch_Level(SkyPieces::next(p.GamePass, p.MaxGamePass) - 1);
 }
 
 void Game_Scene::onStart() {

@@ -163,26 +163,30 @@ TEST_F(TemplateTest, ResourcesAreCachedAndReleasedWhenUnused) {
     EXPECT_FALSE(scene.resources().load<JsonAsset>("../outside")) << "paths stay inside the roots";
 }
 
-// A kept template keeps what its instances load: a screen opened again finds its pictures as
-// they were read the first time, and they go with the template once nothing keeps it.
-TEST_F(TemplateTest, KeptTemplateKeepsTheAssetsItsInstancesLoaded) {
+// A kept template keeps what its instances load, from a preload on (which instantiates
+// nothing): a screen opened later finds its pictures as they were read then, and they go with
+// the template once nothing keeps it.
+TEST_F(TemplateTest, KeptTemplateKeepsTheAssetsItsInstancesLoad) {
     write("Data/Picture", R"({"w": 4})");
     write("Screens/Main", R"({"name": "Main", "children": [
         {"name": "Logo", "components": [{"type": "Decal", "data": "Data/Picture"}]}]})");
     auto screen = scene.resources().load<Template>("Screens/Main");
     ASSERT_TRUE(screen);
+    screen->preload(scene);
+    EXPECT_TRUE(scene.root().children().empty()) << "a preload instantiates nothing";
+    std::filesystem::remove(dir / "Data/Picture.json");
+
     Node* first = scene.instantiate(*screen);
     ASSERT_NE(first, nullptr);
     const JsonAsset* picture = first->find("Logo")->getComponent<Decal>()->data.get();
-    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(picture, nullptr) << "read by the preload";
     first->destroy();
     scene.frame(0.02f);
     scene.resources().releaseUnused();
-    std::filesystem::remove(dir / "Data/Picture.json");
 
     Node* again = scene.instantiate(*screen);
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->find("Logo")->getComponent<Decal>()->data.get(), picture) << "not read anew";
+    EXPECT_EQ(again->find("Logo")->getComponent<Decal>()->data.get(), picture);
     again->destroy();
     scene.frame(0.02f);
     screen.reset();
