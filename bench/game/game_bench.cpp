@@ -64,11 +64,7 @@ public:
             frames.push_back(std::chrono::duration<double, std::milli>(now - last_).count());
             cpuFrames.push_back(cpuNow - cpuLast_);
             if (wonInFrame_) winFrames.push_back(frames.back());
-            if (cpuFrames.back() > slowest) {
-                slowest = cpuFrames.back();
-                slowestFrame = scene.time().frameCount;
-                slowestRecords = std::move(records_);
-            }
+            keepIfHeavy(cpuFrames.back(), scene.time().frameCount);
         }
         started_ = true;
         wonInFrame_ = false;
@@ -82,11 +78,24 @@ public:
     std::vector<double> frames;
     std::vector<double> cpuFrames;
     std::vector<double> winFrames;
-    double slowest = 0;
-    std::int64_t slowestFrame = 0;
-    std::vector<std::string> slowestRecords;
+    // The frames of most CPU time, most first, with the trace records written in them.
+    struct Heavy {
+        double cpu = 0;
+        std::int64_t frame = 0;
+        std::vector<std::string> records;
+    };
+    static constexpr std::size_t kHeaviestKept = 3;
+    std::vector<Heavy> heaviest;
 
 private:
+    void keepIfHeavy(double cpu, std::int64_t frame) {
+        if (heaviest.size() == kHeaviestKept && cpu <= heaviest.back().cpu) return;
+        const auto at =
+            std::find_if(heaviest.begin(), heaviest.end(), [cpu](const Heavy& h) { return cpu > h.cpu; });
+        heaviest.insert(at, Heavy{cpu, frame, std::move(records_)});
+        if (heaviest.size() > kHeaviestKept) heaviest.pop_back();
+    }
+
     bool started_ = false;
     bool wonInFrame_ = false;
     Clock::time_point last_;
@@ -161,9 +170,12 @@ int main(int argc, char** argv) {
     const std::vector<double>& cpu = timer->cpuFrames;
     std::printf("%-44s %8.3f ms %10s\n", "frame CPU time, median", percentile(cpu, 0.5), "");
     std::printf("%-44s %8.3f ms %10s\n", "frame CPU time, 99th percentile", percentile(cpu, 0.99), "");
-    std::printf("%-44s %8.3f ms %10s\n", "frame CPU time, most", timer->slowest, "2 ms");
-    std::printf("the frame of most CPU time ends at frame %lld; the trace records written in it:\n",
-                static_cast<long long>(timer->slowestFrame));
-    for (const std::string& record : timer->slowestRecords) std::printf("  %s\n", record.c_str());
+    const double most = timer->heaviest.empty() ? 0 : timer->heaviest.front().cpu;
+    std::printf("%-44s %8.3f ms %10s\n", "frame CPU time, most", most, "2 ms");
+    for (const FrameTimer::Heavy& heavy : timer->heaviest) {
+        std::printf("a frame of %.3f ms CPU time ends at frame %lld; the trace records written in it:\n",
+                    heavy.cpu, static_cast<long long>(heavy.frame));
+        for (const std::string& record : heavy.records) std::printf("  %s\n", record.c_str());
+    }
     return static_cast<int>(results.size()) == count ? 0 : 1;
 }

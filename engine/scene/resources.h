@@ -50,6 +50,13 @@ public:
         return asset;
     }
 
+    // The asset at `path` if it is loaded already; never reads anything.
+    template <class T>
+    std::shared_ptr<T> cached(std::string_view path) const {
+        const auto it = cache_.find(Key{typeid(T), std::string(path)});
+        return it == cache_.end() ? nullptr : std::static_pointer_cast<T>(it->second);
+    }
+
     // While a list is given, every asset that load hands out is added to it as well (what a
     // template's instance uses, which the template then keeps); null stops it. Returns the list
     // given before.

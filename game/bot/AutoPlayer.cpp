@@ -71,6 +71,7 @@ int AutoPlayer::wantedLevel() const {
 }
 
 void AutoPlayer::feed(engine::Input& input, const engine::Scene&) {
+    if (course_.ready()) course_.keepComingPieces();
     if (pressPending_) {
         // A tap lasts one frame down, released on the next.
         input.release();

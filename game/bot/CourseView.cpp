@@ -1,5 +1,7 @@
 #include "game/bot/CourseView.h"
 
+#include <algorithm>
+
 #include "engine/scene/template.h"
 #include "game/bot/PieceMeta.h"
 #include "game/core/EventMgr.h"
@@ -119,6 +121,29 @@ void CourseView::readForms() {
     const engine::NodeRef p = piece();
     const auto tmpl = scene_.resources().load<engine::Template>(pieceTemplate());
     if (p && tmpl) changers_ = formChangers(tmpl->meta(), *p);
+}
+
+void CourseView::keepComingPieces() {
+    std::vector<std::string> paths;
+    if (current() == Course::Water) {
+        paths.push_back(pieceTemplate());
+    } else {
+        const PlayerPrefsMgr& p = PlayerPrefsMgr::Instance();
+        for (const int number :
+             {SkyPieces::current(p.GamePass, p.MaxGamePass), SkyPieces::next(p.GamePass, p.MaxGamePass),
+              SkyPieces::afterWin(p.GamePass, p.MaxGamePass)})
+            paths.push_back("GameLevels/Sky_Levels/Level" + std::to_string(number));
+    }
+    std::erase_if(coming_, [&paths](const auto& kept) {
+        return std::find(paths.begin(), paths.end(), kept.first) == paths.end();
+    });
+    for (std::string& path : paths) {
+        const bool kept =
+            std::any_of(coming_.begin(), coming_.end(), [&path](const auto& k) { return k.first == path; });
+        if (kept) continue;
+        if (auto tmpl = scene_.resources().cached<engine::Template>(path))
+            coming_.emplace_back(std::move(path), std::move(tmpl));
+    }
 }
 
 bool CourseView::nearFormChanger(engine::Vec3 position) const {

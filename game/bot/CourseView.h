@@ -3,7 +3,9 @@
 // level piece and its template, the level counter, the level-jump shortcut, whether the level
 // has just been won, and the water pieces' form changers (while the ball changes form it is out
 // of play without having died).
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -51,9 +53,14 @@ public:
     // Within reach of a form changer: the ball glides over it and changes form there.
     bool nearFormChanger(engine::Vec3 position) const;
 
+    // Keeps the templates of the piece played and the coming pieces once the game has read
+    // them, so that the bot reads their meta without parsing them again after the game let go.
+    void keepComingPieces();
+
 private:
     engine::Scene& scene_;
     std::vector<engine::Vec3> changers_;  // world positions
+    std::vector<std::pair<std::string, std::shared_ptr<engine::Template>>> coming_;
 };
 
 }  // namespace game::bot
