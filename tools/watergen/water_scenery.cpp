@@ -26,21 +26,24 @@ Json particles(Json fields) {
     return p;
 }
 
-}  // namespace
+// The mound every island prop stands on: one mesh for all of them, flattened by its scale.
+Json mound(const std::string& colour) {
+    Json m = mesh("sphere", colour);
+    m["radius"] = 1.6;
+    Json n = part("Mound", Vec3{0, -0.7f, 0}, m);
+    n["scale"] = vec(Vec3{1.4f, 0.6f, 1.4f});
+    return n;
+}
 
-Json palm(const WaterDefinitions& defs, const std::string& name, Vec3 foot, float lean, float height) {
+Json palm(const WaterTheme& theme, const std::string& name, Vec3 foot, float lean, float height) {
     Json p = node(name, foot, Vec3{0, lean * 7, lean});
-    Json mound = mesh("sphere", defs.colour("sand"));
-    mound["radius"] = 1.6;
-    Json m = part("Mound", Vec3{0, -0.7f, 0}, mound);
-    m["scale"] = vec(Vec3{1.4f, 0.6f, 1.4f});
-    addChild(p, std::move(m));
-    Json trunk = mesh("cylinder", defs.colour("trunk"));
+    addChild(p, mound(theme.colour("sand")));
+    Json trunk = mesh("cylinder", theme.colour("trunk"));
     trunk["radius"] = 0.18;
     trunk["height"] = height;
     addChild(p, part("Trunk", Vec3{0, height * 0.5f, 0}, trunk));
     for (int i = 0; i < 5; ++i) {
-        Json leaf = mesh("cube", defs.colour("palm"));
+        Json leaf = mesh("cube", theme.colour("palm"));
         leaf["size"] = vec(Vec3{0.5f, 0.08f, 2.4f});
         leaf["castShadows"] = true;
         addChild(p, part("Leaf" + std::to_string(i), Vec3{0, height, 0}, leaf,
@@ -52,8 +55,85 @@ Json palm(const WaterDefinitions& defs, const std::string& name, Vec3 foot, floa
     return p;
 }
 
-Json shoal(const WaterDefinitions& defs, const std::string& name, Vec3 centre, engine::Vec2 size) {
-    Json disc = mesh("cylinder", defs.colour("shoal"));
+// Branches of three fixed lengths and one brain coral on a rock, scaled as a whole to `height`,
+// so that every cluster of a piece shares the same few meshes.
+Json coral(const WaterTheme& theme, const std::string& name, Vec3 foot, float lean, float height) {
+    Json c = node(name, foot, Vec3{0, lean * 7, 0});
+    c["scale"] = height / 5;
+    addChild(c, mound(theme.colour("rock")));
+    const std::string colours[] = {theme.colour("coral"), theme.colour("coralPink"),
+                                   theme.colour("coralPurple")};
+    const float lengths[] = {3.2f, 2.4f, 1.7f};
+    for (int i = 0; i < 3; ++i) {
+        const float tilt = 14.0f + 9.0f * static_cast<float>(i);
+        Json branch = node("Branch" + std::to_string(i), Vec3{0, 0.1f, 0},
+                           Vec3{tilt, static_cast<float>(i) * 125.0f + lean * 3, 0});
+        const std::string& colour = colours[(i + (lean < 0 ? 1 : 0)) % 3];
+        Json stem = mesh("cylinder", colour);
+        stem["radius"] = 0.22;
+        stem["height"] = lengths[i];
+        stem["segments"] = 8;
+        addChild(branch, part("Stem", Vec3{0, lengths[i] * 0.5f, 0}, stem));
+        Json tip = mesh("sphere", colour);
+        tip["radius"] = 0.34;
+        tip["segments"] = 10;
+        tip["rings"] = 6;
+        tip["emission"] = colour + "30";
+        addChild(branch, part("Tip", Vec3{0, lengths[i], 0}, tip));
+        addChild(c, std::move(branch));
+    }
+    Json brain = mesh("sphere", theme.colour("coralYellow"));
+    brain["radius"] = 0.7;
+    brain["segments"] = 12;
+    brain["rings"] = 8;
+    Json b = part("Brain", Vec3{1.0f, 0.15f, 0.5f}, brain);
+    b["scale"] = vec(Vec3{1, 0.7f, 1});
+    addChild(c, std::move(b));
+    return c;
+}
+
+// A lamp post on a stone mound with its warm light, crates stacked at its foot and a barrel.
+Json harbourLamp(const WaterTheme& theme, const std::string& name, Vec3 foot, float lean, float height) {
+    Json h = node(name, foot, Vec3{0, lean * 7, 0});
+    h["scale"] = height / 5;
+    addChild(h, mound(theme.colour("rock")));
+    Json pole = mesh("cylinder", theme.colour("post"));
+    pole["radius"] = 0.14;
+    pole["height"] = 4.2;
+    pole["segments"] = 8;
+    addChild(h, part("Pole", Vec3{0, 2.1f, 0}, pole));
+    Json lamp = mesh("cube", theme.colour("lamp"));
+    lamp["size"] = vec(Vec3{0.5f, 0.6f, 0.5f});
+    lamp["emission"] = theme.colour("lamp") + "D0";
+    addChild(h, part("Lamp", Vec3{0, 4.5f, 0}, lamp));
+    Json cap = mesh("cylinder", theme.colour("post"));
+    cap["radius"] = 0.4;
+    cap["height"] = 0.14;
+    cap["segments"] = 8;
+    addChild(h, part("Cap", Vec3{0, 4.87f, 0}, cap));
+    Json crate = mesh("cube", theme.colour("crate"));
+    crate["size"] = vec(Vec3{0.9f, 0.9f, 0.9f});
+    addChild(h, part("Crate0", Vec3{0.9f, 0.5f, 0.2f}, crate, Vec3{0, 12, 0}));
+    addChild(h, part("Crate1", Vec3{0.8f, 1.4f, 0.15f}, crate, Vec3{0, -18, 0}));
+    Json barrel = mesh("cylinder", theme.colour("barrel"));
+    barrel["radius"] = 0.36;
+    barrel["height"] = 0.95;
+    barrel["segments"] = 12;
+    addChild(h, part("Barrel", Vec3{-0.85f, 0.5f, 0.45f}, barrel));
+    return h;
+}
+
+}  // namespace
+
+Json islandProp(const WaterTheme& theme, int index, Vec3 foot, float lean, float height) {
+    const std::string n = std::to_string(index);
+    if (theme.decor == "reef") return coral(theme, "Coral" + n, foot, lean, height);
+    if (theme.decor == "harbour") return harbourLamp(theme, "Lamp" + n, foot, lean, height);
+    return palm(theme, "Palm" + n, foot, lean, height);
+}
+
+Json shoal(const WaterTheme& theme, const std::string& name, Vec3 centre, engine::Vec2 size) {
+    Json disc = mesh("cylinder", theme.colour("shoal"));
     disc["radius"] = 0.5;
     disc["height"] = 0.2;
     disc["specular"] = 0.05;
@@ -63,17 +143,17 @@ Json shoal(const WaterDefinitions& defs, const std::string& name, Vec3 centre, e
     return n;
 }
 
-Json post(const WaterDefinitions& defs, const std::string& name, Vec3 top, float seaY) {
+Json post(const WaterTheme& theme, const std::string& name, Vec3 top, float seaY) {
     const float height = top.y - seaY + 1.5f;
-    Json r = mesh("cylinder", defs.colour("post"));
+    Json r = mesh("cylinder", theme.colour("post"));
     r["radius"] = 0.14;
     r["height"] = height;
     return part(name, Vec3{top.x, top.y - height * 0.5f, top.z}, r);
 }
 
-Json buoy(const WaterDefinitions& defs, const std::string& name, Vec3 at) {
+Json buoy(const WaterTheme& theme, const std::string& name, Vec3 at) {
     Json b = node(name, at);
-    Json body = mesh("sphere", defs.colour("buoy"));
+    Json body = mesh("sphere", theme.colour("buoy"));
     body["radius"] = 0.35;
     body["specular"] = 0.6;
     addChild(b, part("Body", Vec3{0}, body));
@@ -84,7 +164,7 @@ Json buoy(const WaterDefinitions& defs, const std::string& name, Vec3 at) {
     return b;
 }
 
-Json finish(const WaterDefinitions& defs, Vec3 at) {
+Json finish(const WaterTheme& theme, Vec3 at) {
     Json win = node("GameWin", at);
 
     Json beacon = node("Beacon", Vec3{0});
@@ -111,7 +191,7 @@ Json finish(const WaterDefinitions& defs, Vec3 at) {
     pad["radius"] = 2.4;
     pad["height"] = 0.08;
     pad["pattern"] = "checker";
-    pad["secondColour"] = defs.colour("coral");
+    pad["secondColour"] = theme.colour("coral");
     pad["patternScale"] = 3;
     addChild(win, part("Pad", Vec3{0, 0.04f, 0}, pad));
 
@@ -135,7 +215,7 @@ Json finish(const WaterDefinitions& defs, Vec3 at) {
                                                                 {"radius", 1.5},
                                                                 {"gravity", 0.6},
                                                                 {"maxParticles", 240}})})}});
-    Json flag = mesh("cube", defs.colour("coral"));
+    Json flag = mesh("cube", theme.colour("coral"));
     flag["size"] = vec(Vec3{0.05f, 1.0f, 1.6f});
     flag["emission"] = "#FF7A5940";
     Json pole = mesh("cylinder", "#FFFFFF");
