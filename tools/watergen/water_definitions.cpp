@@ -28,6 +28,10 @@ bool readTheme(const Json& j, WaterTheme& theme, const std::string& where, std::
         return false;
     }
     for (const auto& [key, value] : j.items()) {
+        if (key == "fromPiece" ? !value.is_number_integer() : !value.is_string()) {
+            error = where + "." + key + (key == "fromPiece" ? " must be a piece number" : " must be a text");
+            return false;
+        }
         if (key == "fromPiece") {
             theme.fromPiece = value.get<int>();
         } else if (key == "planks") {
