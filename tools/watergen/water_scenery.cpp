@@ -55,8 +55,27 @@ Json palm(const WaterTheme& theme, const std::string& name, Vec3 foot, float lea
     return p;
 }
 
-// Branches of three fixed lengths and one brain coral on a rock, scaled as a whole to `height`,
-// so that every cluster of a piece shares the same few meshes.
+// A cube, sphere or cylinder part `size` across (cube sides; sphere or cylinder diameter, height,
+// diameter). The renderer draws every size of one shape as one mesh, so the coral, lamps and
+// cargo of a piece add no meshes of their own. Round ones take `segments` of the full 32 (16 or 8,
+// with half as many rings): a detail the renderer itself gives round parts further off, so they
+// share its meshes.
+Json shape(const std::string& name, const std::string& kind, const std::string& colour, Vec3 at, Vec3 size,
+           Vec3 euler = Vec3{0}, int segments = 16) {
+    Json renderer = mesh(kind, colour);
+    if (kind == "cube") {
+        renderer["size"] = vec(size);
+    } else {
+        renderer["radius"] = size.x * 0.5f;
+        renderer["segments"] = segments;
+        if (kind == "cylinder") renderer["height"] = size.y;
+        if (kind == "sphere") renderer["rings"] = segments / 2;
+    }
+    return part(name, at, std::move(renderer), euler);
+}
+
+// Three branches tipped with soft-glowing knobs and a brain coral on a rock, scaled as a whole
+// to `height`.
 Json coral(const WaterTheme& theme, const std::string& name, Vec3 foot, float lean, float height) {
     Json c = node(name, foot, Vec3{0, lean * 7, 0});
     c["scale"] = height / 5;
@@ -69,26 +88,16 @@ Json coral(const WaterTheme& theme, const std::string& name, Vec3 foot, float le
         Json branch = node("Branch" + std::to_string(i), Vec3{0, 0.1f, 0},
                            Vec3{tilt, static_cast<float>(i) * 125.0f + lean * 3, 0});
         const std::string& colour = colours[(i + (lean < 0 ? 1 : 0)) % 3];
-        Json stem = mesh("cylinder", colour);
-        stem["radius"] = 0.22;
-        stem["height"] = lengths[i];
-        stem["segments"] = 8;
-        addChild(branch, part("Stem", Vec3{0, lengths[i] * 0.5f, 0}, stem));
-        Json tip = mesh("sphere", colour);
-        tip["radius"] = 0.34;
-        tip["segments"] = 10;
-        tip["rings"] = 6;
-        tip["emission"] = colour + "30";
-        addChild(branch, part("Tip", Vec3{0, lengths[i], 0}, tip));
+        addChild(branch, shape("Stem", "cylinder", colour, Vec3{0, lengths[i] * 0.5f, 0},
+                               Vec3{0.44f, lengths[i], 0.44f}, Vec3{0}, 8));
+        Json tip = shape("Tip", "sphere", colour, Vec3{0, lengths[i], 0}, Vec3{0.68f}, Vec3{0}, 8);
+        tip["components"][0]["emission"] = colour + "30";
+        addChild(branch, std::move(tip));
         addChild(c, std::move(branch));
     }
-    Json brain = mesh("sphere", theme.colour("coralYellow"));
-    brain["radius"] = 0.7;
-    brain["segments"] = 12;
-    brain["rings"] = 8;
-    Json b = part("Brain", Vec3{1.0f, 0.15f, 0.5f}, brain);
-    b["scale"] = vec(Vec3{1, 0.7f, 1});
-    addChild(c, std::move(b));
+    Json brain = shape("Brain", "sphere", theme.colour("coralYellow"), Vec3{1.0f, 0.15f, 0.5f}, Vec3{1.4f});
+    brain["scale"] = vec(Vec3{1, 0.7f, 1});
+    addChild(c, std::move(brain));
     return c;
 }
 
@@ -97,29 +106,17 @@ Json harbourLamp(const WaterTheme& theme, const std::string& name, Vec3 foot, fl
     Json h = node(name, foot, Vec3{0, lean * 7, 0});
     h["scale"] = height / 5;
     addChild(h, mound(theme.colour("rock")));
-    Json pole = mesh("cylinder", theme.colour("post"));
-    pole["radius"] = 0.14;
-    pole["height"] = 4.2;
-    pole["segments"] = 8;
-    addChild(h, part("Pole", Vec3{0, 2.1f, 0}, pole));
-    Json lamp = mesh("cube", theme.colour("lamp"));
-    lamp["size"] = vec(Vec3{0.5f, 0.6f, 0.5f});
-    lamp["emission"] = theme.colour("lamp") + "D0";
-    addChild(h, part("Lamp", Vec3{0, 4.5f, 0}, lamp));
-    Json cap = mesh("cylinder", theme.colour("post"));
-    cap["radius"] = 0.4;
-    cap["height"] = 0.14;
-    cap["segments"] = 8;
-    addChild(h, part("Cap", Vec3{0, 4.87f, 0}, cap));
-    Json crate = mesh("cube", theme.colour("crate"));
-    crate["size"] = vec(Vec3{0.9f, 0.9f, 0.9f});
-    addChild(h, part("Crate0", Vec3{0.9f, 0.5f, 0.2f}, crate, Vec3{0, 12, 0}));
-    addChild(h, part("Crate1", Vec3{0.8f, 1.4f, 0.15f}, crate, Vec3{0, -18, 0}));
-    Json barrel = mesh("cylinder", theme.colour("barrel"));
-    barrel["radius"] = 0.36;
-    barrel["height"] = 0.95;
-    barrel["segments"] = 12;
-    addChild(h, part("Barrel", Vec3{-0.85f, 0.5f, 0.45f}, barrel));
+    const std::string& post = theme.colour("post");
+    addChild(h, shape("Pole", "cylinder", post, Vec3{0, 2.1f, 0}, Vec3{0.28f, 4.2f, 0.28f}));
+    Json lamp = shape("Lamp", "cube", theme.colour("lamp"), Vec3{0, 4.5f, 0}, Vec3{0.5f, 0.6f, 0.5f});
+    lamp["components"][0]["emission"] = theme.colour("lamp") + "D0";
+    addChild(h, std::move(lamp));
+    addChild(h, shape("Cap", "cylinder", post, Vec3{0, 4.87f, 0}, Vec3{0.8f, 0.14f, 0.8f}));
+    const std::string& crate = theme.colour("crate");
+    addChild(h, shape("Crate0", "cube", crate, Vec3{0.9f, 0.5f, 0.2f}, Vec3{0.9f}, Vec3{0, 12, 0}));
+    addChild(h, shape("Crate1", "cube", crate, Vec3{0.8f, 1.4f, 0.15f}, Vec3{0.9f}, Vec3{0, -18, 0}));
+    addChild(h, shape("Barrel", "cylinder", theme.colour("barrel"), Vec3{-0.85f, 0.5f, 0.45f},
+                      Vec3{0.72f, 0.95f, 0.72f}));
     return h;
 }
 
