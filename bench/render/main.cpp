@@ -25,7 +25,7 @@ struct Options {
     int height = 960;
     int parts = 400;
     int quads = 200;
-    int shadowMap = 1024;
+    int shadowMap = 512;
     int msaa = 0;
     bool shadows = true;
     float farPlane = 400;  // the whole course; the fog hides it from 160 m on

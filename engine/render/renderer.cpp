@@ -168,7 +168,8 @@ FrameStats Renderer::endFrame() {
     const Frustum view = Frustum::fromMatrix(frame.viewProjection);
     const std::optional<Frustum> shadowVolume =
         frame.shadow ? std::optional(Frustum::fromMatrix(frame.shadow->lightViewProjection)) : std::nullopt;
-    r.drawList.build(frame.camera.position, view, shadowVolume ? &*shadowVolume : nullptr);
+    r.drawList.build(frame.camera.position, view, shadowVolume ? &*shadowVolume : nullptr,
+                     frame.shadow ? frame.light.shadowDistance : 0.0f);
     r.stats.culledItems = static_cast<int>(r.drawList.culledCount());
 
     glEnable(GL_DEPTH_TEST);

@@ -23,7 +23,7 @@
 namespace engine {
 
 struct RendererOptions {
-    int shadowMapSize = 1024;  // texels a side of the map over the shadowed part of the view
+    int shadowMapSize = 512;  // texels a side of the map over the shadowed part of the view
 };
 
 struct FrameStats {

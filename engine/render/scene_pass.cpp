@@ -154,7 +154,7 @@ void ScenePass::drawBatches(const std::vector<DrawBatch>& batches,
         if (!mesh) continue;
         const GLuint texture = resources.texture2d(batch.texture, resources.white);
         const LitVariant variant{texture != resources.white.texture.id(), batch.patterned,
-                                 frame.shadow.has_value()};
+                                 frame.shadow.has_value() && batch.shadowed};
         if (variant.index() != current) {
             const Program* lit = lit_.use(variant.index());
             if (!lit) continue;
