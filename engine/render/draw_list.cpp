@@ -39,8 +39,8 @@ void DrawList::appendBatches(const std::vector<const Item*>& ordered, bool forLi
             batches.back().firstInstance + batches.back().instanceCount == instances_.size() &&
             batches.back().instanceCount < kMaxInstancesPerDraw;
         if (!sameAsLast)
-            batches.push_back(
-                {item->mesh, texture, patterned, shadowed, static_cast<std::uint32_t>(instances_.size()), 0});
+            batches.push_back({item->mesh, texture, patterned, shadowed,
+                               static_cast<std::uint32_t>(instances_.size()), 0, item->sortDepth});
         instances_.push_back(instanceOf(item->material, item->model));
         ++batches.back().instanceCount;
     }
@@ -73,6 +73,10 @@ void DrawList::build(Vec3 eye, const Frustum& view, const Frustum* shadowVolume,
     std::stable_sort(order_.begin(), order_.end(),
                      [&](const Item* a, const Item* b) { return key(a) < key(b); });
     appendBatches(order_, true, opaque_);
+    // Front to back: the rasteriser's early depth test then skips the shading of what nearer
+    // parts already hide, which a software rasteriser pays for per pixel.
+    std::stable_sort(opaque_.begin(), opaque_.end(),
+                     [](const DrawBatch& a, const DrawBatch& b) { return a.nearestDepth < b.nearestDepth; });
 
     order_.clear();
     for (const Item& item : items_)

@@ -37,6 +37,7 @@ struct DrawBatch {
     bool shadowed = false;   // its instances lie within reach of the sun's shadows
     std::uint32_t firstInstance = 0;
     std::uint32_t instanceCount = 0;
+    float nearestDepth = 0;  // squared distance from the eye to its nearest instance
 };
 
 class DrawList {
@@ -45,9 +46,10 @@ public:
     // `bounds` is the item's bounding sphere in the world, for culling.
     void add(MeshHandle mesh, const Material& material, const Mat4& model, const Sphere& bounds);
 
-    // Keeps the items inside `view` and orders them: opaque ones by texture, pattern, shadowing,
-    // mesh, then near to far from `eye`; transparent ones far to near, merging neighbours that
-    // share mesh, texture and shadowing. Shadow casters inside `shadowVolume` (none without one)
+    // Keeps the items inside `view` and orders them: opaque ones batched by texture, pattern,
+    // shadowing and mesh, near to far from `eye` within a batch and the batches by their nearest
+    // instance; transparent ones far to near, merging neighbours that share mesh, texture and
+    // shadowing. Shadow casters inside `shadowVolume` (none without one)
     // are ordered by mesh. Items within `shadowReach` of the eye receive shadows: the shadows have
     // faded out beyond it, so the rest are drawn without the shadow lookups.
     void build(Vec3 eye, const Frustum& view, const Frustum* shadowVolume, float shadowReach = 0.0f);

@@ -40,13 +40,23 @@ TEST_F(DrawListTest, OpaqueItemsBatchByTextureAndMeshWhateverTheirColours) {
     list.build({0, 0, 0}, everything(), nullptr);
     // {untextured, tiles} x {cube, sphere}; the 100 untextured spheres fit one draw.
     ASSERT_EQ(list.opaque().size(), 4u);
-    std::uint32_t next = 0;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges;
+    float lastNearest = 0;
     for (const DrawBatch& batch : list.opaque()) {
-        EXPECT_EQ(batch.firstInstance, next);
-        next += batch.instanceCount;
-        // Near to far within the batch.
+        ranges.emplace_back(batch.firstInstance, batch.instanceCount);
+        // Batches front to back by their nearest instance, near to far within each.
+        const float nearest = list.instances()[batch.firstInstance].model[3].x;
+        EXPECT_LE(lastNearest, nearest);
+        lastNearest = nearest;
         for (std::uint32_t k = batch.firstInstance + 1; k < batch.firstInstance + batch.instanceCount; ++k)
             EXPECT_LE(list.instances()[k - 1].model[3].x, list.instances()[k].model[3].x);
+    }
+    // Together the batches hold every instance once.
+    std::sort(ranges.begin(), ranges.end());
+    std::uint32_t next = 0;
+    for (const auto& [first, count] : ranges) {
+        EXPECT_EQ(first, next);
+        next += count;
     }
     EXPECT_EQ(next, 300u);
     EXPECT_TRUE(list.shadowCasters().empty()) << "no shadow volume, no casters";
