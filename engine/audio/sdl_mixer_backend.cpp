@@ -44,20 +44,30 @@ void SdlMixerBackend::MusicDeleter::operator()(Mix_Music* music) const {
     Mix_FreeMusic(music);
 }
 
-std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(const std::string& driver, std::string& error) {
-    if (!openDevice(driver, error)) {
-        if (driver == "dummy") return nullptr;
-        const std::string first = error;
-        if (!openDevice("dummy", error)) {
-            error = first + "; dummy driver: " + error;
-            return nullptr;
+SdlMixerBackend::Opened SdlMixerBackend::openQuietly(const std::string& driver) {
+    Opened opened;
+    if (!openDevice(driver, opened.error)) {
+        if (driver == "dummy") return opened;
+        opened.fallback = opened.error;
+        if (!openDevice("dummy", opened.error)) {
+            opened.error = opened.fallback + "; dummy driver: " + opened.error;
+            return opened;
         }
-        log::info("audio: no sound device (" + first + "), using the dummy audio driver");
+        opened.error.clear();
     }
     // Vorbis support is optional: WAV clips play without it.
     Mix_Init(MIX_INIT_OGG);
     const char* current = SDL_GetCurrentAudioDriver();
-    return std::unique_ptr<SdlMixerBackend>(new SdlMixerBackend(current ? current : "unknown"));
+    opened.device.reset(new SdlMixerBackend(current ? current : "unknown"));
+    return opened;
+}
+
+std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(const std::string& driver, std::string& error) {
+    Opened opened = openQuietly(driver);
+    error = opened.error;
+    if (opened.device && !opened.fallback.empty())
+        log::info("audio: no sound device (" + opened.fallback + "), using the dummy audio driver");
+    return std::move(opened.device);
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
