@@ -5,6 +5,7 @@
 #include "engine/audio/recording_backend.h"
 #include "engine/audio/sdl_mixer_backend.h"
 #include "engine/base/log.h"
+#include "engine/base/trace.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -28,6 +29,8 @@ const AudioBackend& Audio::backend() const {
 void Audio::settle() const {
     if (backend_) return;
     SdlMixerBackend::Opened opened = opening_.valid() ? opening_.get() : SdlMixerBackend::openQuietly({});
+    // Which sound device the machine has is not part of the run: a replay runs without one.
+    const trace::MachineRecords machine;
     if (opened.device && !opened.fallback.empty())
         log::info("audio: no sound device (" + opened.fallback + "), using the dummy audio driver");
     if (opened.device) {
