@@ -216,8 +216,15 @@ TEST_F(ScreenPictures, TheKeyChest) {
 class BannerPictures : public BannerFlow {};
 
 TEST_F(BannerPictures, EveryPanelWithTheBanner) {
-    everyPanelWithTheBanner(
-        [&](const std::string& state, const std::string&) { shootScreen(scene(), "banner_" + state); });
+    everyPanelWithTheBanner(Course::Sky, [&](const std::string& state, const std::string&) {
+        shootScreen(scene(), "banner_" + state);
+    });
+}
+
+TEST_F(BannerPictures, EveryPanelOfTheWaterCourseWithTheBanner) {
+    everyPanelWithTheBanner(Course::Water, [&](const std::string& state, const std::string&) {
+        shootScreen(scene(), "banner_water_" + state);
+    });
 }
 
 TEST_F(ScreenPictures, TheDialogs) {
