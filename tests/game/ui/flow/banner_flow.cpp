@@ -8,11 +8,6 @@
 #include "game/ui/UIPanelBase.h"
 
 namespace uitest {
-namespace {
-
-const std::string kMain = "UIPanel/MainUIPanel(Clone)";
-
-}  // namespace
 
 void BannerFlow::closeInterstitial() {
     const std::string close = "UIPanel/NativeIntersititialAd(Clone)/Card/BtnClose";

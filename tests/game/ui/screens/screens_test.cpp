@@ -95,7 +95,6 @@ protected:
     }
 };
 
-const std::string kMain = "UIPanel/MainUIPanel(Clone)";
 const std::string kSettings = "UIPanel/SetUIPanel(Clone)/BG";
 const std::string kResult = "UIPanel/GameOverUIPanel(Clone)";
 // The sky behind the main screen's top corner, and the same corner under a dialog's dimmed backdrop.
