@@ -14,12 +14,6 @@
 #include "engine/ui/rect.h"
 #include "game/boot/GameBoot.h"
 
-// The software GL driver keeps allocations until the process ends, from frames the leak checker
-// cannot unwind; the closed-ad game program checks the same code without a renderer.
-extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0";
-}
-
 namespace {
 
 TEST(LevelJumpScreen, TheFocusedFieldShowsItsDigitsAndCaret) {

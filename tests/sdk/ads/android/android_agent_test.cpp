@@ -14,12 +14,6 @@
 #include "tests/sdk/stand_in_calls.h"
 #include "tools/native-sdk-standin/class_path.h"
 
-// The Java VM is never destroyed (a process cannot create a second one), so what it allocated is
-// still held at exit; the leak checker is told so, and only about the VM's own libraries.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libjvm.so\nleak:libjava.so\nleak:libjli.so\nleak:libzip.so\nleak:libz.so\n";
-}
-
 namespace {
 
 using nlohmann::json;
