@@ -8,6 +8,15 @@ function(altrix_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
+# altrix_tool_front(NAME): the command-line front of one of our tools (argument parsing and a call
+# into the tool's library). It compiles without the sanitizers, which triple the compile time of
+# its argument parser; the tool's library, which the tool tests drive, keeps them and links them in.
+function(altrix_tool_front name)
+  get_target_property(options ${name} COMPILE_OPTIONS)
+  list(REMOVE_ITEM options ${ALTRIX_SANITIZE_FLAGS})
+  set_target_properties(${name} PROPERTIES COMPILE_OPTIONS "${options}")
+endfunction()
+
 # Every test program of the tree, so that a tree built for the tests alone builds them:
 # cmake --build <tree> --target altrix_tests.
 add_custom_target(altrix_tests)
@@ -33,6 +42,12 @@ function(altrix_test name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${srcs})
+  # A test program compiles its files in batches, one translation unit each: its files share the
+  # same heavy templates (GoogleTest, nlohmann::json, the engine's headers), which a batch
+  # instantiates once, roughly halving the sanitizer build's compile time. Fixtures in unnamed
+  # namespaces are file-local as intended, so the batch's "header" linkage warning does not apply.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     ALTRIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ALTRIX_BINARY_DIR="${PROJECT_BINARY_DIR}")

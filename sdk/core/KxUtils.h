@@ -26,12 +26,6 @@
 #include "sdk/core/KxJson.h"
 #include "sdk/core/KxTool.h"
 
-// The SDK switch is fixed when the SDK is built: a tree configured with -DALTRIX_OPEN_AD=OFF
-// builds the closed-ad product, every library on the SDK with ALTRIX_OPEN_AD=0.
-#ifndef ALTRIX_OPEN_AD
-#define ALTRIX_OPEN_AD 1
-#endif
-
 enum class KxLogType { Info = 0, Warn = 1, Error = 2 };
 
 // The ad manager belongs to the advertising library, which builds on this one; the facade holds
@@ -51,8 +45,9 @@ class KxUtils : public engine::Component {
 public:
     // --- static state -------------------------------------------------------------------------
     // false selects closed-ad mode: no configuration, no adverts, lookups give the caller's
-    // default, silent logging.
-    static constexpr bool openAd = ALTRIX_OPEN_AD != 0;
+    // default, silent logging. Fixed when the SDK is built (KxUtilsProduct.cpp), so that only
+    // that one source differs between the two products' trees.
+    static const bool openAd;
     // Prints information lines on a device too.
     static bool directShowLog;
     // The one live facade. Owned here because closed-ad mode makes one without a node.

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "tools/levelgen/theme.h"
+
 namespace levelgen {
 namespace {
 
@@ -309,34 +311,19 @@ private:
         }
     }
 
-    // One flat floor tile in the theme's pattern: whole stripes across the lane, a checker of
-    // two halves, or lanes (side bands and a middle band of another tile colour) that swap.
+    // One flat floor tile in the theme's pattern: a whole stripe across the lane is the tile's
+    // own colour, the bands of a checker or of lanes are parts of it.
     void floorTile(Json& tile, float length, std::size_t i) const {
-        const std::string& second = palette_.tileSecond;
-        const bool odd = i % 2 != 0;
-        const float w = section_.width;
-        if (palette_.pattern == "stripes") {
-            addComponent(tile, cubeRenderer(Vec3{w, kTileDepth, length}, odd ? second : tileColour()));
+        const std::string& middle =
+            palette_.tiles[static_cast<std::size_t>(index_ + plan_.number + 1) % palette_.tiles.size()];
+        const auto bands = tileBands(palette_.pattern, section_.width, static_cast<int>(i), tileColour(),
+                                     palette_.tileSecond, middle);
+        if (bands.size() == 1) {
+            addComponent(tile, cubeRenderer(Vec3{section_.width, kTileDepth, length}, bands[0].colour));
             return;
         }
-        struct Band {
-            float centre, width;
-            std::string colour;
-        };
-        std::vector<Band> bands;
-        if (palette_.pattern == "checker") {
-            bands = {{-w * 0.25f, w * 0.5f, odd ? second : tileColour()},
-                     {w * 0.25f, w * 0.5f, odd ? tileColour() : second}};
-        } else {
-            const std::string& middle =
-                palette_.tiles[static_cast<std::size_t>(index_ + plan_.number + 1) % palette_.tiles.size()];
-            const float side = w * 0.3f;
-            bands = {{-(w - side) * 0.5f, side, odd ? second : tileColour()},
-                     {0, w - 2 * side, odd ? middle : second},
-                     {(w - side) * 0.5f, side, odd ? second : tileColour()}};
-        }
         int n = 0;
-        for (const Band& band : bands) {
+        for (const TileBand& band : bands) {
             Json part = node("Band" + std::to_string(n++), Vec3{band.centre, 0, 0});
             addComponent(part, cubeRenderer(Vec3{band.width, kTileDepth, length}, band.colour));
             addChild(tile, std::move(part));

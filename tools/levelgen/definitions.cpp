@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "tools/levelgen/hazard_catalogue.h"
+#include "tools/levelgen/theme.h"
 
 namespace levelgen {
 namespace {
@@ -62,8 +63,7 @@ void readPalette(Reader& r, const json& p, Palette& palette, const std::string& 
             if (v == n) return true;
         return false;
     };
-    if (!oneOf(palette.pattern, {"stripes", "checker", "lanes"}))
-        r.fail(where + ".pattern must be stripes, checker or lanes");
+    if (!knownPattern(palette.pattern)) r.fail(where + ".pattern must be stripes, checker or lanes");
     if (!oneOf(palette.decor, {"clouds", "meadow", "crystals"}))
         r.fail(where + ".decor must be clouds, meadow or crystals");
 }
@@ -101,10 +101,7 @@ void readFinale(Reader& r, const json& j, FinaleDef& f, const std::string& where
 }  // namespace
 
 const Palette& Definitions::paletteFor(int number) const {
-    const Palette* found = &palette;
-    for (const Palette& theme : themes)
-        if (theme.fromPiece <= number) found = &theme;
-    return *found;
+    return stretchFor(palette, themes, number);
 }
 
 const ModuleDef* Definitions::module(const std::string& kind) const {

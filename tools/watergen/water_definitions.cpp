@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "tools/levelgen/hazard_catalogue.h"
+#include "tools/levelgen/theme.h"
 
 namespace watergen {
 namespace {
@@ -20,12 +21,48 @@ bool readRange(const Json& j, const char* key, levelgen::Range& out) {
     return true;
 }
 
+// A theme's members over `theme`: "fromPiece", "planks", "decor", and colours by name.
+bool readTheme(const Json& j, WaterTheme& theme, const std::string& where, std::string& error) {
+    if (!j.is_object()) {
+        error = where + " must be an object";
+        return false;
+    }
+    for (const auto& [key, value] : j.items()) {
+        if (key == "fromPiece" ? !value.is_number_integer() : !value.is_string()) {
+            error = where + "." + key + (key == "fromPiece" ? " must be a piece number" : " must be a text");
+            return false;
+        }
+        if (key == "fromPiece") {
+            theme.fromPiece = value.get<int>();
+        } else if (key == "planks") {
+            theme.planks = value.get<std::string>();
+        } else if (key == "decor") {
+            theme.decor = value.get<std::string>();
+        } else {
+            theme.colours[key] = value.get<std::string>();
+        }
+    }
+    if (!levelgen::knownPattern(theme.planks)) {
+        error = where + ".planks must be stripes, checker or lanes";
+        return false;
+    }
+    if (theme.decor != "palms" && theme.decor != "reef" && theme.decor != "harbour") {
+        error = where + ".decor must be palms, reef or harbour";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-const std::string& WaterDefinitions::colour(const std::string& name) const {
+const std::string& WaterTheme::colour(const std::string& name) const {
     static const std::string kFallback = "#FF00FF";
-    const auto it = palette.find(name);
-    return it == palette.end() ? kFallback : it->second;
+    const auto it = colours.find(name);
+    return it == colours.end() ? kFallback : it->second;
+}
+
+const WaterTheme& WaterDefinitions::themeFor(int number) const {
+    return levelgen::stretchFor(palette, themes, number);
 }
 
 bool knownSection(const std::string& kind) {
@@ -58,8 +95,20 @@ std::optional<WaterDefinitions> loadWaterDefinitions(const std::string& file, st
             error = file + ": widths need [first, last] pairs";
             return std::nullopt;
         }
-        const Json palette = j.value("palette", Json::object());
-        for (const auto& [name, colour] : palette.items()) d.palette[name] = colour.get<std::string>();
+        d.palette.fromPiece = d.firstPiece;
+        if (!readTheme(j.value("palette", Json::object()), d.palette, file + ": palette", error))
+            return std::nullopt;
+        for (const Json& t : j.value("themes", Json::array())) {
+            const std::string where = file + ": themes[" + std::to_string(d.themes.size()) + "]";
+            WaterTheme theme = d.palette;
+            if (!readTheme(t, theme, where, error)) return std::nullopt;
+            const int previous = d.themes.empty() ? d.palette.fromPiece : d.themes.back().fromPiece;
+            if (theme.fromPiece <= previous) {
+                error = where + ".fromPiece must come after the stretch before it";
+                return std::nullopt;
+            }
+            d.themes.push_back(std::move(theme));
+        }
         for (const Json& level : j.at("levels")) {
             std::vector<std::string> kinds = level.get<std::vector<std::string>>();
             for (const std::string& kind : kinds)

@@ -5,6 +5,7 @@
 
 #include "engine/base/random.h"
 #include "tools/levelgen/hazard_slots.h"
+#include "tools/levelgen/theme.h"
 #include "tools/watergen/water_scenery.h"
 
 namespace watergen {
@@ -28,6 +29,7 @@ constexpr float kSlotWidth = 0.95f;
 constexpr float kRailGap = 1.22f;
 constexpr float kRailWidth = 0.3f, kRailHeight = 0.3f;
 constexpr float kWallHeight = 1.3f;
+constexpr float kPlankRow = 1.5f;
 
 class PieceBuilder {
 public:
@@ -35,6 +37,7 @@ public:
         : defs_(defs),
           number_(number),
           rng_(static_cast<uint64_t>(defs.seed) * 1000003ull + static_cast<uint64_t>(number)),
+          theme_(defs.themeFor(number)),
           seaY_(-defs.origin.y) {
         const int count = static_cast<int>(defs.levels.size());
         difficulty_ =
@@ -86,18 +89,18 @@ private:
 
     void island(const std::string& name, float length, float width) {
         const Vec3 centre{x_, y_ - 2, z_ + length * 0.5f};
-        Json sand = floor(next(name), centre, Vec3{width, 4, length}, 0, defs_.colour("sand"));
+        Json sand = floor(next(name), centre, Vec3{width, 4, length}, 0, theme_.colour("sand"));
         sand["components"][0]["specular"] = 0.1;
         addChild(course_, std::move(sand));
-        addChild(decor_, shoal(defs_, next("Shoal"), Vec3{x_, seaY_ - 1.4f, centre.z},
+        addChild(decor_, shoal(theme_, next("Shoal"), Vec3{x_, seaY_ - 1.4f, centre.z},
                                engine::Vec2{width + 7, length + 7}));
         const int palms = rng_.range(1, 3);
         for (int i = 0; i < palms; ++i) {
             const float side = rng_.value() < 0.5f ? -1.0f : 1.0f;
             const Vec3 foot{x_ + side * (width * 0.5f + rng_.range(1.4f, 2.6f)), seaY_ + 0.2f,
                             z_ + rng_.range(1.0f, length - 1.0f)};
-            addChild(decor_,
-                     palm(defs_, next("Palm"), foot, side * rng_.range(6.0f, 14.0f), rng_.range(4.0f, 6.0f)));
+            const float lean = side * rng_.range(6.0f, 14.0f);
+            addChild(decor_, islandProp(theme_, parts_++, foot, lean, rng_.range(4.0f, 6.0f)));
         }
         guideTo(x_, z_ + length, y_);
         z_ += length;
@@ -105,23 +108,38 @@ private:
 
     void board(float length, float width) {
         const Vec3 centre{x_, y_ - 0.175f, z_ + length * 0.5f};
-        addChild(course_, floor(next("Board"), centre, Vec3{width, 0.35f, length}, 0, defs_.colour("wood")));
-        for (float s = 0.75f; s < length; s += 1.5f) {
-            Json seam = node(next("Seam"), Vec3{x_, y_ + 0.005f, z_ + s});
-            levelgen::addComponent(
-                seam, levelgen::cubeRenderer(Vec3{width, 0.01f, 0.08f}, defs_.colour("woodDark")));
-            addChild(decor_, std::move(seam));
-        }
+        addChild(course_, floor(next("Board"), centre, Vec3{width, 0.35f, length}, 0, theme_.colour("wood")));
+        planks(length, width);
         for (float s = 1; s < length; s += 4)
             for (const float side : {-1.0f, 1.0f})
-                addChild(decor_, post(defs_, next("Post"),
+                addChild(decor_, post(theme_, next("Post"),
                                       Vec3{x_ + side * (width * 0.5f - 0.1f), y_ - 0.3f, z_ + s}, seaY_));
-        addChild(decor_, buoy(defs_, next("Buoy"),
+        addChild(decor_, buoy(theme_, next("Buoy"),
                               Vec3{x_ + (width * 0.5f + 1.5f) * (rng_.value() < 0.5f ? -1.0f : 1.0f),
                                    seaY_ + 0.1f, z_ + length * 0.5f}));
         coinLine(z_ + length * 0.25f, z_ + length * 0.75f);
         guideTo(x_, z_ + length, y_);
         z_ += length;
+    }
+
+    // The deck's rows of planks in the theme's pattern, thin boards on the board's top: bands of
+    // the board's own colour are the board showing through. Whole rows only, so that the planks
+    // of a piece share one mesh for each band width.
+    void planks(float length, float width) {
+        const std::string& wood = theme_.colour("wood");
+        int row = 0;
+        for (float from = 0; from + kPlankRow <= length; from += kPlankRow, ++row)
+            for (const levelgen::TileBand& band : levelgen::tileBands(
+                     theme_.planks, width, row, wood, theme_.colour("plank"), theme_.colour("plankMiddle"))) {
+                if (band.colour == wood) continue;
+                Json plank = node("Plank" + std::to_string(planks_++),
+                                  Vec3{x_ + band.centre, y_ + 0.005f, z_ + from + kPlankRow * 0.5f});
+                Json renderer =
+                    levelgen::cubeRenderer(Vec3{band.width - 0.06f, 0.01f, kPlankRow - 0.06f}, band.colour);
+                renderer["castShadows"] = false;
+                levelgen::addComponent(plank, std::move(renderer));
+                addChild(decor_, std::move(plank));
+            }
     }
 
     void coinLine(float fromZ, float toZ) {
@@ -139,9 +157,9 @@ private:
         const float yaw = std::atan2(toX - x_, length) * engine::kRad2Deg;
         for (const Vec3 landing : {Vec3{x_, 0, z_ + width * 0.5f}, Vec3{toX, 0, z_ + length - width * 0.5f}})
             addChild(course_, floor(next("Landing"), Vec3{landing.x, y_ - 0.175f, landing.z},
-                                    Vec3{width, 0.35f, width}, 0, defs_.colour("wood")));
+                                    Vec3{width, 0.35f, width}, 0, theme_.colour("wood")));
         addChild(course_, floor(next("Turn"), Vec3{(x_ + toX) * 0.5f, y_ - 0.175f, z_ + length * 0.5f},
-                                Vec3{width, 0.35f, run}, yaw, defs_.colour("wood")));
+                                Vec3{width, 0.35f, run}, yaw, theme_.colour("wood")));
         guideTo(toX, z_ + length, y_);
         x_ = toX;
         z_ += length;
@@ -188,9 +206,9 @@ private:
         const float half = width * 0.5f, slot = kSlotWidth * 0.5f + 0.2f;
         for (const float side : {-1.0f, 1.0f}) {
             wall(Vec3{x_ + side * (half - 0.2f), y_, z0 + 8.5f}, Vec3{x_ + side * slot, y_, z0 + 12},
-                 defs_.colour("coral"));
+                 theme_.colour("coral"));
             wall(Vec3{x_ + side * slot, y_, z0 + 12.2f}, Vec3{x_ + side * slot, y_, z0 + 13.4f},
-                 defs_.colour("coral"));
+                 theme_.colour("coral"));
         }
         checkpoint(z0 + 15.5f);
         formChanger(z0 + 19, 0, "normalBall");
@@ -206,18 +224,18 @@ private:
         const float throat = kRailGap * 0.5f + kRailWidth + 0.25f;
         for (const float side : {-1.0f, 1.0f}) {
             wall(Vec3{x_ + side * (width * 0.5f - 0.2f), y_, z0 + 6}, Vec3{x_ + side * throat, y_, z0 + 9},
-                 defs_.colour("rock"));
+                 theme_.colour("rock"));
             wall(Vec3{x_ + side * throat, y_, z0 + 9.2f}, Vec3{x_ + side * throat, y_, z0 + 10.6f},
-                 defs_.colour("rock"));
+                 theme_.colour("rock"));
         }
         const float span = engine::lerp(8.0f, 16.0f, difficulty_);
         const float from = z0 + 9, to = z0 + 11 + span + 1.5f;
         for (const float side : {-1.0f, 1.0f}) {
             const float rx = x_ + side * (kRailGap + kRailWidth) * 0.5f;
             addChild(course_, floor(next("Rail"), Vec3{rx, y_ + kRailHeight * 0.5f, (from + to) * 0.5f},
-                                    Vec3{kRailWidth, kRailHeight, to - from}, 0, defs_.colour("rail")));
+                                    Vec3{kRailWidth, kRailHeight, to - from}, 0, theme_.colour("rail")));
             for (float z = z0 + 12; z < z0 + 11 + span; z += 3)
-                addChild(decor_, post(defs_, next("RailPost"), Vec3{rx, y_, z}, seaY_));
+                addChild(decor_, post(theme_, next("RailPost"), Vec3{rx, y_, z}, seaY_));
         }
         z_ += span;
         const float z1 = z_;
@@ -253,7 +271,7 @@ private:
     void finishIsland() {
         const float z0 = z_;
         island("Finish", 14, 12);
-        addChild(pointRoot_, finish(defs_, Vec3{x_, y_, z0 + 7}));
+        addChild(pointRoot_, finish(theme_, Vec3{x_, y_, z0 + 7}));
         finishAt_ = Vec3{x_, y_, z0 + 7};
     }
 
@@ -270,11 +288,13 @@ private:
     const WaterDefinitions& defs_;
     int number_;
     engine::Random rng_;
+    const WaterTheme& theme_;
     float seaY_;
     float difficulty_ = 0;
     float x_ = 0, y_ = 0, z_ = 0;
     float guideFrom_ = 0;
     int parts_ = 0;
+    int planks_ = 0;  // numbered apart, so that the parts' names do not depend on the theme
     int slotCount_ = 0;
     Vec3 finishAt_{0};
     Json guide_ = Json::array(), forms_ = Json::array(), hazards_ = Json::array();

@@ -19,7 +19,10 @@
 #include "game/core/PlayerPrefsMgr.h"
 #include "sdk/core/KxUtils.h"
 
-static_assert(!KxUtils::openAd, "this test runs the closed-ad build");
+// A program built in the wrong tree would test the other product.
+TEST(ClosedAdBuild, TheSdkSwitchIsOff) {
+    EXPECT_FALSE(KxUtils::openAd);
+}
 
 namespace {
 

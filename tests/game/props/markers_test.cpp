@@ -24,7 +24,7 @@ int reports(const engine::LogCapture& logs, const std::string& eventName) {
     return count;
 }
 
-constexpr Vec3 kAway{0, 0, 40};
+constexpr Vec3 kAwayFromTheMarkers{0, 0, 40};
 
 template <class T>
 engine::Node& marker(PropScene& s, const std::string& name) {
@@ -39,7 +39,7 @@ void passThrough(PropScene& s, const engine::Node& node) {
     for (int pass = 0; pass < 3; ++pass) {
         s.putBall(node.position());
         s.run(0.05);
-        s.putBall(kAway);
+        s.putBall(kAwayFromTheMarkers);
         s.run(0.05);
     }
 }
@@ -61,7 +61,7 @@ TEST_F(Markers, ProgressMarkerReportsItsPositionOnceAndOthersOnlyDisarm) {
                          Case{"Cube7", ""}, Case{"Gate", ""}}) {
         PropScene s(caseName() + c.node);
         engine::LogCapture logs;
-        s.putBall(kAway);
+        s.putBall(kAwayFromTheMarkers);
         engine::Node& node = marker<TestEvent>(s, c.node);
         passThrough(s, node);
         EXPECT_FALSE(node.getComponent<TestEvent>()->Isbool) << c.node << " disarms on the first entry";
@@ -82,7 +82,7 @@ TEST_F(Markers, DeathZoneMarkerReportsOnEveryEntry) {
                          Case{"text5", "关卡前段死亡"}, Case{"text6", ""}}) {
         PropScene s(caseName() + c.node);
         engine::LogCapture logs;
-        s.putBall(kAway);
+        s.putBall(kAwayFromTheMarkers);
         passThrough(s, marker<TextDie>(s, c.node));
         EXPECT_EQ(reports(logs, ""), *c.event ? 3 : 0) << c.node;
         if (*c.event) {

@@ -24,7 +24,7 @@ using game::test::PropScene;
 namespace {
 
 constexpr Vec3 kPickupAt{0, 1, 0};
-constexpr Vec3 kAway{0, 1, 30};
+constexpr Vec3 kAwayFromThePickups{0, 1, 30};
 
 template <class T>
 engine::Node& makePickup(PropScene& s, const char* name) {
@@ -51,7 +51,7 @@ TEST(GoldCoinPickup, SpinsUntilTakenThenAddsTenShowsItsToastAndGoes) {
     PropScene s(caseName());
     EventLog collected;
     EventMgr::Instance().AddListener(EventName::PlayerCollect, event_handler(&collected, &EventLog::On));
-    s.putBall(kAway);
+    s.putBall(kAwayFromThePickups);
     PlayerPrefsMgr::Instance().Money = 40;
     engine::Node& coin = makePickup<GoldCoin>(s, "GoldCoin");
 
@@ -80,12 +80,12 @@ TEST(GoldCoinPickup, ReenteringDuringTheLiftDoesNotCountAgain) {
         PropScene s(caseName() + (key ? "key" : "coin"));
         EventLog collected;
         EventMgr::Instance().AddListener(EventName::PlayerCollect, event_handler(&collected, &EventLog::On));
-        s.putBall(kAway);
+        s.putBall(kAwayFromThePickups);
         engine::Node& pickup = key ? makePickup<Key>(s, "Key") : makePickup<GoldCoin>(s, "GoldCoin");
         s.run(0.1);
         s.putBall(kPickupAt);
         s.run(0.03);
-        s.putBall(kAway);
+        s.putBall(kAwayFromThePickups);
         s.run(0.03);
         s.putBall(pickup.position());
         s.run(0.2);
@@ -106,7 +106,7 @@ TEST(KeyPickup, AddsOneKeyCappedAtThreeAndAlwaysToastsAndAnnounces) {
         PropScene s(caseName() + std::to_string(c.before));
         EventLog collected;
         EventMgr::Instance().AddListener(EventName::PlayerCollect, event_handler(&collected, &EventLog::On));
-        s.putBall(kAway);
+        s.putBall(kAwayFromThePickups);
         PlayerPrefsMgr::Instance().GameKey = c.before;
         makePickup<Key>(s, "Key");
         s.run(0.1);
@@ -125,7 +125,7 @@ TEST(KeyPickup, AddsOneKeyCappedAtThreeAndAlwaysToastsAndAnnounces) {
 
 TEST(GoldCoinPickup, OtherBodiesPassingThroughAreIgnored) {
     PropScene s(caseName());
-    s.putBall(kAway);
+    s.putBall(kAwayFromThePickups);
     makePickup<GoldCoin>(s, "GoldCoin");
     engine::Node& crate = s.scene.createNode("Crate");
     crate.setPosition(kPickupAt);

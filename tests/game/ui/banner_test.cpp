@@ -47,7 +47,7 @@ bool inside(const engine::Node* node, const engine::Node& root) {
     return false;
 }
 
-class Banner : public BannerFlow {
+class Banner : public BannerFlow, public ::testing::WithParamInterface<Course> {
 protected:
     // The position in drawing order of the banner and of the panel's last drawn node.
     std::pair<int, int> drawingOrder(engine::Node& banner, engine::Node& panel) {
@@ -61,9 +61,9 @@ protected:
     }
 };
 
-TEST_F(Banner, StaysOverEveryPanelAndClearOfItsButtons) {
+TEST_P(Banner, StaysOverEveryPanelAndClearOfItsButtons) {
     int visited = 0;
-    everyPanelWithTheBanner([&](const std::string& state, const std::string& panelPath) {
+    everyPanelWithTheBanner(GetParam(), [&](const std::string& state, const std::string& panelPath) {
         ++visited;
         engine::Node* banner = find(kBanner);
         ASSERT_NE(banner, nullptr) << state << ": the banner stays up";
@@ -81,7 +81,12 @@ TEST_F(Banner, StaysOverEveryPanelAndClearOfItsButtons) {
                 << ") is under or against the banner (top " << body.max.y << ")";
         });
     });
-    EXPECT_EQ(visited, 15) << "every panel of the flow was visited";
+    EXPECT_EQ(visited, GetParam() == Course::Sky ? 15 : 14) << "every panel of the flow was visited";
 }
+
+INSTANTIATE_TEST_SUITE_P(Courses, Banner, ::testing::Values(Course::Sky, Course::Water),
+                         [](const ::testing::TestParamInfo<Course>& p) {
+                             return p.param == Course::Sky ? "Sky" : "Water";
+                         });
 
 }  // namespace

@@ -14,7 +14,6 @@ using game::PlayerPrefsMgr;
 
 namespace {
 
-const std::string kMain = "UIPanel/MainUIPanel(Clone)";
 const std::string kGrant = "UIPanel/AddCoinUIPanel(Clone)";
 const std::string kResult = "UIPanel/GameOverUIPanel(Clone)";
 

@@ -19,7 +19,6 @@ using game::GameRoot_Taye;
 
 namespace {
 
-const std::string kMain = "UIPanel/MainUIPanel(Clone)";
 const std::string kUnlock = "UIPanel/UnlockUIPanel(Clone)";
 
 class Dialogs : public UiFlow {

@@ -14,8 +14,6 @@ using namespace uitest;
 
 namespace {
 
-const std::string kMain = "UIPanel/MainUIPanel(Clone)";
-
 class MainScreen : public UiFlow {
 protected:
     engine::Node* main() { return find(kMain); }

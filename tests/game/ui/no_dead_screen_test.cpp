@@ -20,8 +20,6 @@ using namespace uitest;
 
 namespace {
 
-const std::string kMain = "UIPanel/MainUIPanel(Clone)";
-
 bool passingEffect(const std::string& name) {
     return name.rfind("TipsUIPanel", 0) == 0 || name.rfind("CoinTweenUIPanel", 0) == 0;
 }

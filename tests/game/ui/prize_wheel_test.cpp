@@ -16,7 +16,6 @@ using game::TurntableUIPanel;
 
 namespace {
 
-const std::string kMain = "UIPanel/MainUIPanel(Clone)";
 const std::string kWheel = "UIPanel/TurntableUIPanel(Clone)";
 
 class PrizeWheel : public UiFlow {

@@ -18,7 +18,6 @@ using namespace uitest;
 namespace {
 
 const std::string kPanel = "UIPanel/PrivacyPanel(Clone)";
-const std::string kMain = "UIPanel/MainUIPanel(Clone)";
 const std::string kLoading = "UIPanel/LoadingUIPanel";
 
 class StartConsent : public UiFlow {

@@ -6,8 +6,6 @@
 #include "sdk/core/KxUtils.h"
 #include "tests/game/ui/flow/ui_flow.h"
 
-static_assert(!KxUtils::openAd, "this test runs the closed-ad build");
-
 using namespace uitest;
 
 namespace {

@@ -10,13 +10,14 @@
 #include "sdk/core/KxUtils.h"
 #include "tests/game/ui/flow/ui_flow.h"
 
-static_assert(!KxUtils::openAd, "this test runs the closed-ad build");
+// A program built in the wrong tree would test the other product.
+TEST(ClosedAdBuild, TheSdkSwitchIsOff) {
+    EXPECT_FALSE(KxUtils::openAd);
+}
 
 using namespace uitest;
 
 namespace {
-
-const std::string kMain = "UIPanel/MainUIPanel(Clone)";
 
 struct JumpCase {
     bool water;

@@ -27,6 +27,11 @@ inline const std::vector<Json>& pieces() {
     return all;
 }
 
+// A three-number array as a vector.
+inline engine::Vec3 toVec(const Json& j) {
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
 // The named child of a node, or null.
 inline const Json* child(const Json& node, const std::string& name) {
     if (!node.contains("children")) return nullptr;

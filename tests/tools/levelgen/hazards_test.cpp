@@ -22,16 +22,17 @@ namespace {
 
 using engine::Vec3;
 
-Vec3 toVec(const Json& j, Vec3 fallback = Vec3{0}) {
+// A vector field that a node may leave out.
+Vec3 vecOr(const Json& j, Vec3 fallback = Vec3{0}) {
     return j.is_array() ? Vec3{j[0].get<float>(), j[1].get<float>(), j[2].get<float>()} : fallback;
 }
 
 // Visits every node with its position and scale in the piece's frame.
 void forEachPlaced(const Json& node, const engine::Mat4& parent,
                    const std::function<void(const Json&, const engine::Mat4&)>& visit) {
-    const engine::Mat4 local = glm::translate(engine::Mat4(1), toVec(node.value("position", Json()))) *
-                               glm::mat4_cast(engine::fromEuler(toVec(node.value("rotation", Json())))) *
-                               glm::scale(engine::Mat4(1), toVec(node.value("scale", Json()), Vec3(1)));
+    const engine::Mat4 local = glm::translate(engine::Mat4(1), vecOr(node.value("position", Json()))) *
+                               glm::mat4_cast(engine::fromEuler(vecOr(node.value("rotation", Json())))) *
+                               glm::scale(engine::Mat4(1), vecOr(node.value("scale", Json()), Vec3(1)));
     const engine::Mat4 world = parent * local;
     visit(node, world);
     if (node.contains("children"))
@@ -81,8 +82,8 @@ TEST(Hazards, EveryFilledSlotHoldsAPropThatSuitsItsSectionAndStaysInTheLane) {
                 used.insert(p->name);
                 EXPECT_TRUE(p->suits(kind, width))
                     << p->name << " on a " << kind << " " << width << " m wide";
-                const Vec3 at = toVec((*prop)["position"]);
-                const Vec3 scale = toVec(prop->value("scale", Json()), Vec3(1));
+                const Vec3 at = vecOr((*prop)["position"]);
+                const Vec3 scale = vecOr(prop->value("scale", Json()), Vec3(1));
                 EXPECT_NEAR(at.y, p->height, 1e-3) << p->name << " mounted at its height above the floor";
                 // Its footprint across stays on the floor, but for posts meant to stand outside it
                 // and housings set into the rail.
@@ -152,9 +153,9 @@ TEST(Pickups, CoinsKeysAndCheckpointsKeepClearOfHazardsAndTwoPiecesInThreeHaveAK
             spots.push_back(spot);
         for (const Json& pickup : spots) {
             keys += pickup["name"] == "Key";
-            const Vec3 at = toVec(pickup["position"]);
+            const Vec3 at = vecOr(pickup["position"]);
             for (const Json& zone : piece["meta"]["hazards"]) {
-                const Vec3 h = toVec(zone["position"]);
+                const Vec3 h = vecOr(zone["position"]);
                 EXPECT_GT(glm::length(Vec3{at.x - h.x, 0, at.z - h.z}), zone["halfDepth"].get<float>() + 1.5f)
                     << pickup["name"] << " by a " << zone["prop"];
             }
@@ -190,7 +191,7 @@ TEST(LevelContract, NothingOfAPieceHangsBelowTheKillVolume) {
     for (const Json& piece : pieces()) {
         float lowest = 0;
         forEachPlaced(piece, engine::Mat4(1), [&](const Json&, const engine::Mat4& world) {
-            lowest = std::min(lowest, world[3].y - toVec(piece["position"]).y);
+            lowest = std::min(lowest, world[3].y - vecOr(piece["position"]).y);
         });
         EXPECT_GT(lowest, -140.0f) << piece["name"];
     }

@@ -24,10 +24,6 @@ namespace {
 
 using engine::Vec3;
 
-Vec3 toVec(const Json& j) {
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-}
-
 const Json* path(const Json& node, const std::string& slashed) {
     const Json* at = &node;
     std::size_t from = 0;

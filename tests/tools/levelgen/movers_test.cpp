@@ -16,10 +16,6 @@ namespace {
 
 using engine::Vec3;
 
-Vec3 toVec(const Json& j) {
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-}
-
 int numberOf(const Json& piece) {
     return std::stoi(piece["name"].get<std::string>().substr(5));
 }

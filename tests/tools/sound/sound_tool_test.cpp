@@ -43,16 +43,14 @@ protected:
 
 const fs::path committedDefinitions = fs::path(ALTRIX_SOURCE_DIR) / "tools" / "sound" / "clips.json";
 
+// The build's copy came from a run of its own, so one more run shows that two runs agree.
 TEST_F(SoundTool, SameDefinitionsGiveTheSameFilesAsTheBuild) {
     ASSERT_EQ(run(committedDefinitions, root_ / "a"), 0) << log();
-    ASSERT_EQ(run(committedDefinitions, root_ / "b"), 0) << log();
     const fs::path built = fs::path(ALTRIX_BINARY_DIR) / "assets" / "Audio";
     int compared = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(root_ / "a")) {
         const std::string name = entry.path().filename().string();
-        const std::string bytes = read(entry.path());
-        EXPECT_EQ(bytes, read(root_ / "b" / name)) << name;
-        EXPECT_EQ(bytes, read(built / name)) << name << " differs from the build's copy";
+        EXPECT_EQ(read(entry.path()), read(built / name)) << name << " differs from the build's copy";
         ++compared;
     }
     EXPECT_EQ(compared, 30);

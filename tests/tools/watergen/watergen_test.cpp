@@ -1,10 +1,15 @@
 // The water pieces as the build generates them: the node contract the water controller finds,
-// form changers in pairs around their challenges, a checkpoint after each, the ramp, and
-// definitions that name an unknown section refused.
+// form changers in pairs around their challenges, a checkpoint after each, the ramp, the themes
+// along it that change only the look, and faulty definitions refused.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <set>
 
 #include "tools/watergen/water_piece.h"
 
@@ -33,6 +38,28 @@ const Json* component(const Json& node, const std::string& type) {
     for (const Json& c : node["components"])
         if (c["type"] == type) return &c;
     return nullptr;
+}
+
+// The piece as the physics and the bot meet it: without the decoration and without the keys that
+// only colour the parts.
+Json solidPart(const Json& node) {
+    if (node.is_array()) {
+        Json out = Json::array();
+        for (const Json& n : node)
+            if (!n.is_object() || n.value("name", "") != "Decor") out.push_back(solidPart(n));
+        return out;
+    }
+    if (!node.is_object()) return node;
+    Json out = Json::object();
+    for (const auto& [key, value] : node.items())
+        if (key != "colour" && key != "secondColour" && key != "emission" && key != "specular")
+            out[key] = solidPart(value);
+    return out;
+}
+
+void forEachNode(const Json& node, const std::function<void(const Json&)>& visit) {
+    visit(node);
+    for (const Json& c : node.value("children", Json::array())) forEachNode(c, visit);
 }
 
 }  // namespace
@@ -99,12 +126,99 @@ TEST(WaterPieces, TheCourseGrowsLongerAndHarderAndRepeatsItself) {
     EXPECT_EQ(buildWaterPieces(definitions()), pieces) << "the same definitions give the same pieces";
 }
 
-TEST(WaterDefinitions, AnUnknownSectionIsRefusedWithItsPiece) {
+// A theme recolours the parts, lays the planks and dresses the islands, and nothing else: the
+// pieces with every theme taken away have the same solid parts, hazards, coins, checkpoints and
+// meta, and the decoration never collides.
+TEST(WaterThemes, ChangeOnlyTheLook) {
+    WaterDefinitions plain = definitions();
+    ASSERT_FALSE(plain.themes.empty());
+    plain.themes.clear();
+    const std::vector<Json> themed = buildWaterPieces(definitions()), unthemed = buildWaterPieces(plain);
+    ASSERT_EQ(themed.size(), unthemed.size());
+    for (std::size_t i = 0; i < themed.size(); ++i) {
+        SCOPED_TRACE(themed[i]["name"].get<std::string>());
+        EXPECT_EQ(solidPart(themed[i]), solidPart(unthemed[i]));
+        forEachNode(*child(themed[i], "Decor"), [](const Json& n) {
+            for (const Json& c : n.value("components", Json::array()))
+                EXPECT_EQ(c["type"].get<std::string>().find("Collider"), std::string::npos) << n["name"];
+        });
+    }
+}
+
+// Levels 1, 8 and 15 wear their own theme: the islands and boards take its colours, the planks
+// lie in its pattern (whole rows, half rows of a checker, side and middle lanes) and its props
+// stand round the islands, none of the other themes'.
+TEST(WaterThemes, ColoursPlanksAndIslandPropsChangeAlongTheRamp) {
+    struct Case {
+        int piece;
+        std::set<float> plankShares;  // plank widths over the board's
+        const char* prop;
+    };
+    const Case cases[] = {{2, {1.0f}, "Palm"}, {9, {0.5f}, "Coral"}, {16, {0.3f, 0.4f}, "Lamp"}};
+    const std::vector<Json> pieces = buildWaterPieces(definitions());
+    std::set<std::string> sands, woods;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.piece);
+        const WaterTheme& theme = definitions().themeFor(c.piece);
+        const Json& piece = pieces[static_cast<std::size_t>(c.piece - definitions().firstPiece)];
+        float boardWidth = 0;
+        for (const Json& part : (*child(piece, "Course"))["children"]) {
+            const std::string name = part["name"];
+            const std::string colour = (*component(part, "MeshRenderer"))["colour"];
+            if (name.rfind("Island", 0) == 0 || name.rfind("Start", 0) == 0) {
+                EXPECT_EQ(colour, theme.colour("sand"));
+            }
+            if (name.rfind("Board", 0) == 0) {
+                EXPECT_EQ(colour, theme.colour("wood"));
+                boardWidth = part["components"][0]["size"][0];
+            }
+        }
+        ASSERT_GT(boardWidth, 0);
+        sands.insert(theme.colour("sand"));
+        woods.insert(theme.colour("wood"));
+        std::set<float> shares;
+        std::map<std::string, int> props;
+        for (const Json& part : (*child(piece, "Decor"))["children"]) {
+            const std::string name = part["name"];
+            if (name.rfind("Plank", 0) == 0) {
+                const float width = part["components"][0]["size"][0].get<float>() + 0.06f;
+                shares.insert(std::round(width / boardWidth * 10) / 10);
+                EXPECT_NE(part["components"][0]["colour"], theme.colour("wood")) << "the board shows through";
+            }
+            for (const char* kind : {"Palm", "Coral", "Lamp"})
+                if (name.rfind(kind, 0) == 0 &&
+                    std::isdigit(static_cast<unsigned char>(name[std::strlen(kind)])))
+                    ++props[kind];
+        }
+        EXPECT_EQ(shares, c.plankShares);
+        ASSERT_EQ(props.size(), 1u);
+        EXPECT_EQ(props.begin()->first, c.prop);
+    }
+    EXPECT_EQ(sands.size(), 3u);
+    EXPECT_EQ(woods.size(), 3u);
+}
+
+TEST(WaterDefinitions, FaultyDefinitionsAreRefusedWithTheFaultNamed) {
+    const struct {
+        const char* json;
+        const char* error;
+    } cases[] = {
+        {R"({"levels": [["board"], ["island", "volcano"]]})", "\"volcano\" in piece 3"},
+        {R"({"palette": {"planks": "zigzag"}, "levels": [["board"]]})", "palette.planks must be"},
+        {R"({"themes": [{"fromPiece": 5, "decor": "jungle"}], "levels": [["board"]]})",
+         "themes[0].decor must be"},
+        {R"({"themes": [{"fromPiece": 6}, {"fromPiece": 4}], "levels": [["board"]]})",
+         "themes[1].fromPiece must come after"},
+        {R"({"palette": {"sand": 7}, "levels": [["board"]]})", "palette.sand must be a text"},
+    };
     const auto file = std::filesystem::temp_directory_path() / "altrix-watergen-bad.json";
-    std::ofstream(file) << R"({"levels": [["board"], ["island", "volcano"]]})";
-    std::string error;
-    EXPECT_FALSE(loadWaterDefinitions(file.string(), error));
-    EXPECT_NE(error.find("\"volcano\" in piece 3"), std::string::npos) << error;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        std::ofstream(file) << c.json;
+        std::string error;
+        EXPECT_FALSE(loadWaterDefinitions(file.string(), error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
     std::filesystem::remove(file);
 }
 

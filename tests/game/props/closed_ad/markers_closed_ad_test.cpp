@@ -11,7 +11,10 @@
 #include "game/props/CourseMarkers.h"
 #include "sdk/core/KxUtils.h"
 
-static_assert(!KxUtils::openAd, "this test runs the closed-ad build");
+// A program built in the wrong tree would test the other product.
+TEST(ClosedAdBuild, TheSdkSwitchIsOff) {
+    EXPECT_FALSE(KxUtils::openAd);
+}
 
 namespace {
 // Counts the ball's entries, so that the test knows the markers were reached.

@@ -2,16 +2,12 @@
 
 #include "engine/input/input.h"
 #include "engine/input/script.h"
+#include "game/core/GameRoot_Taye.h"
 #include "game/ui/GameOverUIPanel.h"
 #include "game/ui/OpenBoxUIPanel.h"
 #include "game/ui/UIPanelBase.h"
 
 namespace uitest {
-namespace {
-
-const std::string kMain = "UIPanel/MainUIPanel(Clone)";
-
-}  // namespace
 
 void BannerFlow::closeInterstitial() {
     const std::string close = "UIPanel/NativeIntersititialAd(Clone)/Card/BtnClose";
@@ -26,8 +22,18 @@ void BannerFlow::leaveBy(const std::string& button) {
 }
 
 void BannerFlow::everyPanelWithTheBanner(
-    const std::function<void(const std::string& state, const std::string& panel)>& visit) {
-    boot({"Money=5000", "GameKey=3", "GamePass=7", "Hp=3", "IS_Tishi=0"}, true);
+    Course course, const std::function<void(const std::string& state, const std::string& panel)>& visit) {
+    const bool water = course == Course::Water;
+    // The water course opens after the first sky levels.
+    boot(
+        {"Money=5000", "GameKey=3", water ? "GamePass=12" : "GamePass=7", "Hp=3", "Hp_water=3", "IS_Tishi=0"},
+        true);
+    if (water) {
+        click(kMain + "/Pattern_But/#2");
+        frames(2);
+        ASSERT_TRUE(game::GameRoot_Taye::Is(game::GameName::Marivo))
+            << "the course switch opens the water course";
+    }
     ASSERT_NE(find(kBanner), nullptr) << "the main screen shows the banner";
     visit("main", kMain);
 
@@ -46,6 +52,7 @@ void BannerFlow::everyPanelWithTheBanner(
         {"coin_grant", "Money/AddMoney", "AddCoinUIPanel(Clone)", "BG/Back_But"},
     };
     for (const auto& step : fromMain) {
+        if (water && std::string(step.state) == "locked_course") continue;
         click(kMain + "/" + step.button);
         seconds(0.4);
         closeInterstitial();

@@ -20,6 +20,9 @@ namespace uitest {
 
 using Json = nlohmann::ordered_json;
 
+// The main screen's path below the scene root.
+inline const std::string kMain = "UIPanel/MainUIPanel(Clone)";
+
 class UiFlow : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -95,7 +95,6 @@ protected:
     }
 };
 
-const std::string kMain = "UIPanel/MainUIPanel(Clone)";
 const std::string kSettings = "UIPanel/SetUIPanel(Clone)/BG";
 const std::string kResult = "UIPanel/GameOverUIPanel(Clone)";
 // The sky behind the main screen's top corner, and the same corner under a dialog's dimmed backdrop.
@@ -216,8 +215,15 @@ TEST_F(ScreenPictures, TheKeyChest) {
 class BannerPictures : public BannerFlow {};
 
 TEST_F(BannerPictures, EveryPanelWithTheBanner) {
-    everyPanelWithTheBanner(
-        [&](const std::string& state, const std::string&) { shootScreen(scene(), "banner_" + state); });
+    everyPanelWithTheBanner(Course::Sky, [&](const std::string& state, const std::string&) {
+        shootScreen(scene(), "banner_" + state);
+    });
+}
+
+TEST_F(BannerPictures, EveryPanelOfTheWaterCourseWithTheBanner) {
+    everyPanelWithTheBanner(Course::Water, [&](const std::string& state, const std::string&) {
+        shootScreen(scene(), "banner_water_" + state);
+    });
 }
 
 TEST_F(ScreenPictures, TheDialogs) {

@@ -12,7 +12,6 @@ using namespace uitest;
 
 namespace {
 
-const std::string kMain = "UIPanel/MainUIPanel(Clone)";
 const std::string kShop = "UIPanel/ShopSkinUIPanel(Clone)";
 const std::string kWheel = "UIPanel/TurntableUIPanel(Clone)";
 

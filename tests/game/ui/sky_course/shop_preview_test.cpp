@@ -17,7 +17,6 @@ using namespace uitest;
 
 namespace {
 
-const std::string kMain = "UIPanel/MainUIPanel(Clone)";
 const std::string kShop = "UIPanel/ShopSkinUIPanel(Clone)";
 
 class ShopPreview : public UiFlow {

@@ -5,7 +5,10 @@
 
 namespace {
 
-static_assert(!KxUtils::openAd, "this program tests the closed-ad build");
+// A program built in the wrong tree would test the other product.
+TEST(ClosedAdBuild, TheSdkSwitchIsOff) {
+    EXPECT_FALSE(KxUtils::openAd);
+}
 
 class ClosedAd : public adstest::AdsTest {
 protected:
