@@ -1,11 +1,11 @@
 #include "engine/audio/sdl_mixer_backend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cmath>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/mixer_library.h"
 #include "engine/base/log.h"
 
 namespace engine {
@@ -26,8 +26,8 @@ bool openDevice(const std::string& driver, std::string& error) {
         error = SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSize) != 0) {
-        error = Mix_GetError();
+    if (mixer().openAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSize) != 0) {
+        error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -37,41 +37,52 @@ bool openDevice(const std::string& driver, std::string& error) {
 }  // namespace
 
 void SdlMixerBackend::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
-    Mix_FreeChunk(chunk);
+    mixer().freeChunk(chunk);
 }
 
 void SdlMixerBackend::MusicDeleter::operator()(Mix_Music* music) const {
-    Mix_FreeMusic(music);
+    mixer().freeMusic(music);
+}
+
+SdlMixerBackend::Opened SdlMixerBackend::openQuietly(const std::string& driver) {
+    Opened opened;
+    if (!loadMixerLibrary(opened.error)) return opened;
+    if (!openDevice(driver, opened.error)) {
+        if (driver == "dummy") return opened;
+        opened.fallback = opened.error;
+        if (!openDevice("dummy", opened.error)) {
+            opened.error = opened.fallback + "; dummy driver: " + opened.error;
+            return opened;
+        }
+        opened.error.clear();
+    }
+    // Vorbis support is optional: WAV clips play without it.
+    mixer().init(MIX_INIT_OGG);
+    const char* current = SDL_GetCurrentAudioDriver();
+    opened.device.reset(new SdlMixerBackend(current ? current : "unknown"));
+    return opened;
 }
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(const std::string& driver, std::string& error) {
-    if (!openDevice(driver, error)) {
-        if (driver == "dummy") return nullptr;
-        const std::string first = error;
-        if (!openDevice("dummy", error)) {
-            error = first + "; dummy driver: " + error;
-            return nullptr;
-        }
-        log::info("audio: no sound device (" + first + "), using the dummy audio driver");
-    }
-    // Vorbis support is optional: WAV clips play without it.
-    Mix_Init(MIX_INIT_OGG);
-    const char* current = SDL_GetCurrentAudioDriver();
-    return std::unique_ptr<SdlMixerBackend>(new SdlMixerBackend(current ? current : "unknown"));
+    Opened opened = openQuietly(driver);
+    error = opened.error;
+    if (opened.device && !opened.fallback.empty())
+        log::info("audio: no sound device (" + opened.fallback + "), using the dummy audio driver");
+    return std::move(opened.device);
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
-    Mix_HaltChannel(-1);
+    mixer().haltChannel(-1);
     stopStream();
     decoded_.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
+    mixer().closeAudio();
+    mixer().quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlMixerBackend::allocateChannels(int count) {
     if (count <= static_cast<int>(channels_.size())) return;
-    Mix_AllocateChannels(count);
+    mixer().allocateChannels(count);
     channels_.resize(static_cast<size_t>(count));
 }
 
@@ -80,8 +91,8 @@ Mix_Chunk* SdlMixerBackend::decode(const std::shared_ptr<const AudioClip>& clip)
         return it->second.chunk.get();
     // Chunks of freed clips go before a new one is decoded; a freed clip's address may be reused.
     std::erase_if(decoded_, [](const auto& entry) { return entry.second.clip.expired(); });
-    ChunkPtr chunk(Mix_LoadWAV_RW(SDL_RWFromFile(clip->file.string().c_str(), "rb"), 1));
-    if (!chunk) log::error("cannot decode audio clip " + clip->file.string() + ": " + Mix_GetError());
+    ChunkPtr chunk(mixer().loadWav(SDL_RWFromFile(clip->file.string().c_str(), "rb"), 1));
+    if (!chunk) log::error("cannot decode audio clip " + clip->file.string() + ": " + SDL_GetError());
     Mix_Chunk* raw = chunk.get();
     decoded_[clip.get()] = Decoded{clip, std::move(chunk)};
     return raw;
@@ -89,11 +100,11 @@ Mix_Chunk* SdlMixerBackend::decode(const std::shared_ptr<const AudioClip>& clip)
 
 bool SdlMixerBackend::stream(int channel, const std::shared_ptr<const AudioClip>& clip, bool loop) {
     if (clip->duration < kStreamedSeconds || streamChannel_ >= 0) return false;
-    MusicPtr music(Mix_LoadMUS(clip->file.string().c_str()));
+    MusicPtr music(mixer().loadMusic(clip->file.string().c_str()));
     if (!music) return false;  // decoded whole instead, which logs what is wrong with the file
-    Mix_HaltChannel(channel);
-    if (Mix_PlayMusic(music.get(), loop ? -1 : 1) < 0) {
-        log::error("cannot play audio clip " + clip->name + ": " + Mix_GetError());
+    mixer().haltChannel(channel);
+    if (mixer().playMusic(music.get(), loop ? -1 : 1) < 0) {
+        log::error("cannot play audio clip " + clip->name + ": " + SDL_GetError());
         return true;
     }
     stream_ = std::move(music);
@@ -102,7 +113,7 @@ bool SdlMixerBackend::stream(int channel, const std::shared_ptr<const AudioClip>
 }
 
 void SdlMixerBackend::stopStream() {
-    Mix_HaltMusic();
+    mixer().haltMusic();
     stream_.reset();
     streamChannel_ = -1;
 }
@@ -111,9 +122,9 @@ void SdlMixerBackend::applyVolume(int channel) {
     const Channel& c = channels_[static_cast<size_t>(channel)];
     const int volume = c.muted ? 0 : static_cast<int>(std::lround(c.volume * MIX_MAX_VOLUME));
     if (channel == streamChannel_)
-        Mix_VolumeMusic(volume);
+        mixer().volumeMusic(volume);
     else
-        Mix_Volume(channel, volume);
+        mixer().volume(channel, volume);
 }
 
 void SdlMixerBackend::play(int channel, const std::shared_ptr<const AudioClip>& clip, bool loop, float volume,
@@ -128,16 +139,16 @@ void SdlMixerBackend::play(int channel, const std::shared_ptr<const AudioClip>& 
     applyVolume(channel);
     Mix_Chunk* chunk = decode(clip);
     if (!chunk) {
-        Mix_HaltChannel(channel);
+        mixer().haltChannel(channel);
         return;
     }
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0)
-        log::error("cannot play audio clip " + clip->name + ": " + Mix_GetError());
+    if (mixer().playChannel(channel, chunk, loop ? -1 : 0, -1) < 0)
+        log::error("cannot play audio clip " + clip->name + ": " + SDL_GetError());
 }
 
 void SdlMixerBackend::stop(int channel) {
     if (channel == streamChannel_) stopStream();
-    if (valid(channel)) Mix_HaltChannel(channel);
+    if (valid(channel)) mixer().haltChannel(channel);
 }
 
 void SdlMixerBackend::setVolume(int channel, float volume) {
@@ -153,8 +164,8 @@ void SdlMixerBackend::setMute(int channel, bool muted) {
 }
 
 bool SdlMixerBackend::isPlaying(int channel) const {
-    if (channel == streamChannel_) return Mix_PlayingMusic() != 0;
-    return valid(channel) && Mix_Playing(channel) != 0;
+    if (channel == streamChannel_) return mixer().playingMusic() != 0;
+    return valid(channel) && mixer().playing(channel) != 0;
 }
 
 }  // namespace engine

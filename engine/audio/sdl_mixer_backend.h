@@ -22,6 +22,15 @@ public:
     // machines without a sound card, so a failed open falls back to the "dummy" driver, with
     // one info line. Null, with the reason in `error`, when no driver opens.
     static std::unique_ptr<SdlMixerBackend> open(const std::string& driver, std::string& error);
+
+    // The same without logging, so that it can run off the main thread: opening takes a tenth
+    // of a second and more (a failed ALSA open waits for SDL's device watcher to stop).
+    struct Opened {
+        std::unique_ptr<SdlMixerBackend> device;
+        std::string fallback;  // why the dummy driver is in use, when it is
+        std::string error;     // why no driver opened, when none did
+    };
+    static Opened openQuietly(const std::string& driver);
     ~SdlMixerBackend() override;
     SdlMixerBackend(const SdlMixerBackend&) = delete;
     SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;

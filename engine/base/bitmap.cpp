@@ -97,7 +97,8 @@ Bitmap::Decoded Bitmap::decode(const std::string& bytes) {
 void Bitmap::releasePixels() const {
     if (!fromFile_) return;
     awaitPixels();
-    pixels_ = {};
+    // Swapped out, not assigned `{}`: that would keep the vector's capacity, and with it the memory.
+    std::vector<std::uint8_t>().swap(pixels_);
 }
 
 void Bitmap::awaitPixels() const {

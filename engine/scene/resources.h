@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -87,6 +88,13 @@ public:
 
     // Frees cached assets that nothing else references; returns how many were freed.
     size_t releaseUnused();
+    // The same at the end of this frame, once the nodes destroyed in it are gone: a screen that
+    // opens as another closes frees what only the closed one used.
+    void releaseUnusedAtFrameEnd() { releaseAtFrameEnd_ = true; }
+    // What the scene calls after the frame's deferred destruction.
+    void endFrame() {
+        if (std::exchange(releaseAtFrameEnd_, false)) releaseUnused();
+    }
     size_t cachedCount() const { return cache_.size(); }
 
 private:
@@ -94,6 +102,7 @@ private:
     std::vector<std::filesystem::path> roots_;
     std::map<Key, std::shared_ptr<void>> cache_;
     std::set<Key> loading_;
+    bool releaseAtFrameEnd_ = false;
     // Assets whose file is broken: asked for again (a prop in every frame), they fail at once
     // instead of being parsed and logged again.
     std::set<Key> failed_;

@@ -297,6 +297,7 @@ void Scene::frame(float realDelta) {
 
     // 6. End of frame.
     processDestroyQueue();
+    resources_->endFrame();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame(*this);
     ++time_.frameCount;
 }

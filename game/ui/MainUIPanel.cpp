@@ -26,7 +26,9 @@ constexpr size_t kLevelJumpDown = 11;
 }  // namespace
 
 void MainUIPanel::onCreate() {
-    scene().resources().releaseUnused();
+    // At the end of the frame: the screen this one replaces (the loading screen, the result
+    // screen) is destroyed then, and its images go with it.
+    scene().resources().releaseUnusedAtFrameEnd();
     const engine::NodeRef uiRoot(scene().find("UIPanel"));
     KxUtils::showMoreGamesWidget(KxAdParame(uiRoot, 100, 500, -1, -1, 0.8f));
     KxUtils::showPrivacyWidget(KxAdParame(uiRoot, -1, -1, 0, 500));

@@ -150,3 +150,24 @@ TEST_F(SdlMixerBackendTest, DeviceServiceOpensOnThisMachineFallingBackToTheDummy
     else
         EXPECT_EQ(log.text(), "");
 }
+
+// The device opens on its own thread after the first frame; sources made before it is open keep
+// their channels, and the first sound waits for the device instead of being lost.
+TEST_F(SdlMixerBackendTest, DeviceOpenedAfterTheFirstFrameServesSourcesMadeBeforeIt) {
+    LogCapture log;
+    Audio& audio = scene.addService<Audio>(AudioBackendKind::Device);
+    AudioSource& hum = scene.createNode("Hum").addComponent<AudioSource>();
+    AudioSource& blip = scene.createNode("Blip").addComponent<AudioSource>();
+    EXPECT_EQ(audio.channelCount(), 2);
+    scene.frame(1.0f / 60);
+    hum.setClip(scene.resources().load<AudioClip>("Audio/hum"));
+    hum.setLoop(true);
+    hum.play();
+    blip.setClip(scene.resources().load<AudioClip>("Audio/blip"));
+    blip.play();
+    ASSERT_NE(dynamic_cast<SdlMixerBackend*>(&audio.backend()), nullptr) << log.text();
+    EXPECT_TRUE(hum.isPlaying()) << log.text();
+    EXPECT_TRUE(endsWithin(blip, std::chrono::seconds(5)));
+    EXPECT_TRUE(hum.isPlaying()) << "the other channel plays on";
+    EXPECT_EQ(log.text().find("cannot"), std::string::npos) << log.text();
+}

@@ -26,6 +26,11 @@ struct Spinner : Component {
     void onCreate() override { sawBladeAtCreation = static_cast<bool>(blade); }
 };
 
+// Holds an asset the way a widget holds its image.
+struct AssetHolder : Component {
+    std::shared_ptr<const JsonAsset> asset;
+};
+
 class TemplateTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -135,6 +140,28 @@ TEST_F(TemplateTest, SelfReferenceIsAnErrorNotARecursion) {
     LogCapture logs;
     EXPECT_EQ(scene.instantiate("Loop/A"), nullptr);
     EXPECT_TRUE(logs.contains("refers to itself"));
+}
+
+// A screen that opens while the one it replaces is destroyed asks for the release in the same
+// frame: what only the destroyed screen used is freed once that screen is gone.
+TEST_F(TemplateTest, ReleaseAtFrameEndFreesWhatNodesDestroyedInTheFrameUsed) {
+    write("Data/Closing", R"({"a": 1})");
+    write("Data/Opening", R"({"b": 2})");
+    Node& closing = scene.createNode("Closing");
+    closing.addComponent<AssetHolder>().asset = scene.resources().load<JsonAsset>("Data/Closing");
+    Node& opening = scene.createNode("Opening");
+    opening.addComponent<AssetHolder>().asset = scene.resources().load<JsonAsset>("Data/Opening");
+    std::weak_ptr<const JsonAsset> closed = closing.getComponent<AssetHolder>()->asset;
+
+    closing.destroy();
+    EXPECT_EQ(scene.resources().releaseUnused(), 0u) << "the closing node still holds its asset";
+    scene.resources().releaseUnusedAtFrameEnd();
+    scene.frame(1.0f / 60);
+    EXPECT_TRUE(closed.expired());
+    EXPECT_EQ(scene.resources().cachedCount(), 1u) << "the open screen's asset stays";
+    opening.getComponent<AssetHolder>()->asset.reset();
+    scene.frame(1.0f / 60);
+    EXPECT_EQ(scene.resources().cachedCount(), 1u) << "one request, one release";
 }
 
 TEST_F(TemplateTest, ResourcesAreCachedAndReleasedWhenUnused) {
