@@ -1,7 +1,8 @@
 // Renderer benchmark: a 540 x 960 frame of a sky course (400 lit parts of cubes, cylinders and
 // spheres, sun shadows, fog, gradient sky, sparkles, 200 UI quads) on SDL's offscreen driver
 // unless SDL_VIDEODRIVER says otherwise. Prints the median and 90th percentile frame time over
-// the measured frames, the frame rate the median allows and the draw calls of a frame.
+// the measured frames, the frame rate the median allows and what a frame hands the driver (draw calls,
+// triangles, vertices, uploads).
 //   bench_render [--width N] [--height N] [--frames N] [--parts N] [--quads N] [--shadow-map N]
 //                [--msaa N] [--shadows on|off] [--far METRES] [--screenshot FILE]
 #include <epoxy/gl.h>
@@ -25,7 +26,7 @@ struct Options {
     int height = 960;
     int parts = 400;
     int quads = 200;
-    int shadowMap = 1024;
+    int shadowMap = 512;
     int msaa = 0;
     bool shadows = true;
     float farPlane = 400;  // the whole course; the fog hides it from 160 m on
@@ -109,7 +110,8 @@ int main(int argc, char** argv) {
         width, height, options.parts, options.quads, options.shadows ? "on" : "off", options.shadowMap,
         options.msaa, options.farPlane, options.frames);
     std::printf("frame time median %.2f ms (%.0f fps), p90 %.2f ms\n", median, 1000.0 / median, p90);
-    std::printf("draw calls %d, triangles %d, parts drawn %d\n", stats.drawCalls, stats.triangles,
-                stats.items);
+    std::printf("draw calls %d, triangles %d, vertices %d, parts drawn %d, uploads %d of %.1f kB\n",
+                stats.drawCalls, stats.triangles, stats.vertices, stats.items, stats.uploads,
+                static_cast<double>(stats.uploadedBytes) / 1024.0);
     return 0;
 }

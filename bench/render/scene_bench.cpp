@@ -245,6 +245,8 @@ void BM_SceneFrame(benchmark::State& state) {
     state.counters["fps_median"] = 1000.0 / ms[ms.size() / 2];
     state.counters["engine_ms"] = bench.engineMs / static_cast<double>(ms.size());
     state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["vertices"] = stats.vertices;
+    state.counters["uploaded_kB"] = static_cast<double>(stats.uploadedBytes) / 1024.0;
     state.counters["parts_drawn"] = stats.items;
     state.counters["parts_culled"] = stats.culledItems;
     state.SetLabel(bench.context->description());

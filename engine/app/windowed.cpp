@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 
@@ -181,6 +183,42 @@ private:
     bool paused_ = false;
 };
 
+// What the frames of a run cost the driver on average, said at the end of the run: the figures
+// that vertex and draw-call work is judged by.
+class FrameCost {
+public:
+    void add(const FrameStats& stats) {
+        ++frames_;
+        total_.drawCalls += stats.drawCalls;
+        total_.triangles += stats.triangles;
+        total_.vertices += stats.vertices;
+        total_.uploads += stats.uploads;
+        total_.uploadedBytes += stats.uploadedBytes;
+        total_.items += stats.items;
+        total_.culledItems += stats.culledItems;
+    }
+    void report() const {
+        if (frames_ == 0) return;
+        const auto mean = [&](double total) { return std::lround(total / static_cast<double>(frames_)); };
+        log::info("render: " + std::to_string(frames_) + " frames, on average " +
+                  std::to_string(mean(total_.drawCalls)) + " draw calls, " +
+                  std::to_string(mean(total_.vertices)) + " vertices, " +
+                  std::to_string(mean(total_.triangles)) + " triangles, " +
+                  std::to_string(mean(total_.items)) + " meshes drawn and " +
+                  std::to_string(mean(total_.culledItems)) + " culled, " +
+                  std::to_string(mean(total_.uploads)) + " uploads of " +
+                  std::to_string(mean(static_cast<double>(total_.uploadedBytes) / 1024.0)) + " kB a frame");
+    }
+
+private:
+    struct Totals {
+        double drawCalls = 0, triangles = 0, vertices = 0, uploads = 0, items = 0, culledItems = 0;
+        std::int64_t uploadedBytes = 0;
+    };
+    std::int64_t frames_ = 0;
+    Totals total_;
+};
+
 }  // namespace
 
 int runWindowed(Scene& scene, const RunOptions& options, const std::function<bool()>& until,
@@ -218,6 +256,7 @@ int runWindowed(Scene& scene, const RunOptions& options, const std::function<boo
     machine.reset();
 
     int exitCode = 0;
+    FrameCost cost;
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     while (!events.quit()) {
@@ -233,6 +272,7 @@ int runWindowed(Scene& scene, const RunOptions& options, const std::function<boo
         last = now;
         const int64_t frame = scene.time().frameCount;
         scene.frame(delta);
+        cost.add(renderSystem.lastFrame());
         if (!options.screenshot.empty() && frame == options.screenshotFrame) {
             // The back buffer still holds the frame just drawn.
             if (!renderer->screenshot(options.screenshot)) {
@@ -251,6 +291,10 @@ int runWindowed(Scene& scene, const RunOptions& options, const std::function<boo
         if (options.seconds && scene.time().unscaledTime >= *options.seconds) break;
     }
     renderSystem.setTarget(nullptr, renderSystem.viewport());
+    {
+        const trace::MachineRecords machineOnly;
+        cost.report();
+    }
     return exitCode;
 }
 

@@ -14,7 +14,7 @@ void DrawList::clear() {
 }
 
 void DrawList::add(MeshHandle mesh, const Material& material, const Mat4& model, const Sphere& bounds) {
-    items_.push_back({mesh, material, model, bounds, 0.0f, true});
+    items_.push_back({mesh, material, model, bounds, 0.0f, true, false});
 }
 
 namespace {
@@ -32,20 +32,21 @@ void DrawList::appendBatches(const std::vector<const Item*>& ordered, bool forLi
     for (const Item* item : ordered) {
         const TextureHandle texture = forLitPass ? item->material.texture : TextureHandle{};
         const bool patterned = forLitPass && item->material.pattern != PatternMode::None;
+        const bool shadowed = forLitPass && item->shadowed;
         const bool sameAsLast =
             !batches.empty() && batches.back().mesh == item->mesh && batches.back().texture == texture &&
-            batches.back().patterned == patterned &&
+            batches.back().patterned == patterned && batches.back().shadowed == shadowed &&
             batches.back().firstInstance + batches.back().instanceCount == instances_.size() &&
             batches.back().instanceCount < kMaxInstancesPerDraw;
         if (!sameAsLast)
-            batches.push_back(
-                {item->mesh, texture, patterned, static_cast<std::uint32_t>(instances_.size()), 0});
+            batches.push_back({item->mesh, texture, patterned, shadowed,
+                               static_cast<std::uint32_t>(instances_.size()), 0, item->sortDepth});
         instances_.push_back(instanceOf(item->material, item->model));
         ++batches.back().instanceCount;
     }
 }
 
-void DrawList::build(Vec3 eye, const Frustum& view, const Frustum* shadowVolume) {
+void DrawList::build(Vec3 eye, const Frustum& view, const Frustum* shadowVolume, float shadowReach) {
     instances_.clear();
     opaque_.clear();
     transparent_.clear();
@@ -55,13 +56,15 @@ void DrawList::build(Vec3 eye, const Frustum& view, const Frustum* shadowVolume)
         const Vec3 d = item.bounds.centre - eye;
         item.sortDepth = glm::dot(d, d);
         item.visible = view.intersects(item.bounds);
+        const float reach = shadowReach + item.bounds.radius;
+        item.shadowed = shadowReach > 0.0f && item.sortDepth < reach * reach;
         if (!item.visible) ++culled_;
     }
     // Near to far within a batch, so the depth test spares the shading of hidden pixels.
     const auto key = [](const Item* item) {
         return std::tuple(item->material.texture.slot, item->material.texture.generation,
-                          item->material.pattern != PatternMode::None, item->mesh.slot, item->mesh.generation,
-                          item->sortDepth);
+                          item->material.pattern != PatternMode::None, !item->shadowed, item->mesh.slot,
+                          item->mesh.generation, item->sortDepth);
     };
 
     order_.clear();
@@ -70,6 +73,10 @@ void DrawList::build(Vec3 eye, const Frustum& view, const Frustum* shadowVolume)
     std::stable_sort(order_.begin(), order_.end(),
                      [&](const Item* a, const Item* b) { return key(a) < key(b); });
     appendBatches(order_, true, opaque_);
+    // Front to back: the rasteriser's early depth test then skips the shading of what nearer
+    // parts already hide, which a software rasteriser pays for per pixel.
+    std::stable_sort(opaque_.begin(), opaque_.end(),
+                     [](const DrawBatch& a, const DrawBatch& b) { return a.nearestDepth < b.nearestDepth; });
 
     order_.clear();
     for (const Item& item : items_)

@@ -34,8 +34,10 @@ struct DrawBatch {
     MeshHandle mesh;
     TextureHandle texture;
     bool patterned = false;  // its instances have checker or stripe patterns
+    bool shadowed = false;   // its instances lie within reach of the sun's shadows
     std::uint32_t firstInstance = 0;
     std::uint32_t instanceCount = 0;
+    float nearestDepth = 0;  // squared distance from the eye to its nearest instance
 };
 
 class DrawList {
@@ -44,10 +46,13 @@ public:
     // `bounds` is the item's bounding sphere in the world, for culling.
     void add(MeshHandle mesh, const Material& material, const Mat4& model, const Sphere& bounds);
 
-    // Keeps the items inside `view` and orders them: opaque ones by texture, pattern, mesh, then
-    // near to far from `eye`; transparent ones far to near, merging neighbours that share mesh and
-    // texture. Shadow casters inside `shadowVolume` (none without one) are ordered by mesh.
-    void build(Vec3 eye, const Frustum& view, const Frustum* shadowVolume);
+    // Keeps the items inside `view` and orders them: opaque ones batched by texture, pattern,
+    // shadowing and mesh, near to far from `eye` within a batch and the batches by their nearest
+    // instance; transparent ones far to near, merging neighbours that share mesh, texture and
+    // shadowing. Shadow casters inside `shadowVolume` (none without one)
+    // are ordered by mesh. Items within `shadowReach` of the eye receive shadows: the shadows have
+    // faded out beyond it, so the rest are drawn without the shadow lookups.
+    void build(Vec3 eye, const Frustum& view, const Frustum* shadowVolume, float shadowReach = 0.0f);
 
     std::size_t itemCount() const { return items_.size(); }
     std::size_t culledCount() const { return culled_; }
@@ -64,6 +69,7 @@ private:
         Sphere bounds;
         float sortDepth;
         bool visible;
+        bool shadowed;
     };
 
     void appendBatches(const std::vector<const Item*>& ordered, bool forLitPass,

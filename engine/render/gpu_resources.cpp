@@ -14,6 +14,7 @@ struct Vertex {
     Vec3 normal;
     Vec2 uv;
 };
+static_assert(sizeof(Vertex) == kMeshVertexBytes);
 
 const void* byteOffset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);

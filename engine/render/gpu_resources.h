@@ -19,6 +19,8 @@ struct GpuMesh {
     Sphere bounds;  // in the mesh's own space
 };
 
+inline constexpr std::size_t kMeshVertexBytes = 32;  // position, normal, uv as floats
+
 // Uploads interleaved position, normal, uv (locations 0, 1, 2); the model matrix of each
 // instance (locations 3 to 6) is enabled with divisor 1 and pointed at a buffer batch by batch.
 GpuMesh uploadMesh(const MeshData& mesh);

@@ -58,6 +58,8 @@ void ParticlePass::draw(const FrameView& frame, RenderResources& resources, Fram
     glBindBuffer(GL_ARRAY_BUFFER, buffer_.id());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
                  instances_.data(), GL_STREAM_DRAW);
+    ++stats.uploads;
+    stats.uploadedBytes += static_cast<std::int64_t>(instances_.size() * sizeof(Instance));
 
     const Quat rotation = glm::normalize(frame.camera.rotation);
     glUseProgram(program_.id());
@@ -94,6 +96,7 @@ void ParticlePass::draw(const FrameView& frame, RenderResources& resources, Fram
         glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(batch.count));
         ++stats.drawCalls;
         stats.triangles += 2 * static_cast<int>(batch.count);
+        stats.vertices += 4 * static_cast<int>(batch.count);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -78,6 +78,9 @@ MeshHandle Renderer::createMesh(const MeshData& mesh) {
                    (problem.empty() ? std::string("it has no triangles") : problem));
         return {};
     }
+    ++impl_->stats.uploads;
+    impl_->stats.uploadedBytes += static_cast<std::int64_t>(mesh.vertexCount() * gl::kMeshVertexBytes +
+                                                            mesh.indices.size() * sizeof(std::uint32_t));
     return impl_->resources.meshes.insert(gl::uploadMesh(mesh));
 }
 
@@ -90,6 +93,8 @@ TextureHandle Renderer::createTexture(const Bitmap& image, const TextureOptions&
         log::error("render: texture not created from an empty image");
         return {};
     }
+    ++impl_->stats.uploads;
+    impl_->stats.uploadedBytes += static_cast<std::int64_t>(image.pixels().size());
     return impl_->resources.textures.insert(gl::uploadTexture(image, options));
 }
 
@@ -168,7 +173,8 @@ FrameStats Renderer::endFrame() {
     const Frustum view = Frustum::fromMatrix(frame.viewProjection);
     const std::optional<Frustum> shadowVolume =
         frame.shadow ? std::optional(Frustum::fromMatrix(frame.shadow->lightViewProjection)) : std::nullopt;
-    r.drawList.build(frame.camera.position, view, shadowVolume ? &*shadowVolume : nullptr);
+    r.drawList.build(frame.camera.position, view, shadowVolume ? &*shadowVolume : nullptr,
+                     frame.shadow ? frame.light.shadowDistance : 0.0f);
     r.stats.culledItems = static_cast<int>(r.drawList.culledCount());
 
     glEnable(GL_DEPTH_TEST);

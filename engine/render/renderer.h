@@ -6,6 +6,7 @@
 // Camera, light, ambient light, fog, sky and UI canvas persist from frame to frame; submissions
 // last one frame. Needs a current OpenGL 3.3 core or OpenGL ES 3.0 context (see GlContext).
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -23,7 +24,7 @@
 namespace engine {
 
 struct RendererOptions {
-    int shadowMapSize = 1024;  // texels a side of the map over the shadowed part of the view
+    int shadowMapSize = 512;  // texels a side of the map over the shadowed part of the view
 };
 
 struct FrameStats {
@@ -32,6 +33,11 @@ struct FrameStats {
     int items = 0;         // meshes submitted and drawn
     int culledItems = 0;   // meshes submitted but wholly outside the view
     int skippedItems = 0;  // submissions whose mesh handle was empty or stale
+    // Vertices the draws hand the driver (indices times instances), every pass: software GL
+    // shades and sets them up on the calling thread.
+    int vertices = 0;
+    int uploads = 0;  // buffer and texture uploads since the frame began, and their bytes
+    std::int64_t uploadedBytes = 0;
 };
 
 class Renderer {

@@ -46,7 +46,7 @@ ScenePass::ScenePass(ProgramCache lit, Program depth, int shadowMapSize)
       uniformAlignment_(uniformOffsetAlignment()),
       shadowMap_(shadowMapSize) {}
 
-void ScenePass::uploadInstances(const DrawList& list) {
+void ScenePass::uploadInstances(const DrawList& list, FrameStats& stats) {
     const std::vector<InstanceData>& instances = list.instances();
     modelData_.resize(instances.size());
     for (std::size_t i = 0; i < instances.size(); ++i) modelData_[i] = instances[i].model;
@@ -81,6 +81,8 @@ void ScenePass::uploadInstances(const DrawList& list) {
     glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(materialData_.size()), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(materialData_.size()),
                     materialData_.data());
+    stats.uploads += 2;
+    stats.uploadedBytes += static_cast<std::int64_t>(modelData_.size() * sizeof(Mat4) + materialData_.size());
 }
 
 std::optional<ShadowView> ScenePass::shadowViewFor(const FrameView& frame) const {
@@ -91,7 +93,7 @@ std::optional<ShadowView> ScenePass::shadowViewFor(const FrameView& frame) const
 
 void ScenePass::prepare(const DrawList& list, const FrameView& frame, RenderResources& resources,
                         FrameStats& stats) {
-    uploadInstances(list);
+    uploadInstances(list, stats);
 
     if (frame.shadow) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_.framebuffer());
@@ -111,6 +113,7 @@ void ScenePass::prepare(const DrawList& list, const FrameView& frame, RenderReso
             glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(batch.instanceCount));
             ++stats.drawCalls;
+            stats.vertices += mesh->indexCount * static_cast<int>(batch.instanceCount);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
@@ -154,7 +157,7 @@ void ScenePass::drawBatches(const std::vector<DrawBatch>& batches,
         if (!mesh) continue;
         const GLuint texture = resources.texture2d(batch.texture, resources.white);
         const LitVariant variant{texture != resources.white.texture.id(), batch.patterned,
-                                 frame.shadow.has_value()};
+                                 frame.shadow.has_value() && batch.shadowed};
         if (variant.index() != current) {
             const Program* lit = lit_.use(variant.index());
             if (!lit) continue;
@@ -175,6 +178,7 @@ void ScenePass::drawBatches(const std::vector<DrawBatch>& batches,
         ++stats.drawCalls;
         stats.items += static_cast<int>(batch.instanceCount);
         stats.triangles += mesh->indexCount / 3 * static_cast<int>(batch.instanceCount);
+        stats.vertices += mesh->indexCount * static_cast<int>(batch.instanceCount);
     }
 }
 

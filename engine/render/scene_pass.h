@@ -29,7 +29,7 @@ public:
 
 private:
     ScenePass(ProgramCache lit, Program depth, int shadowMapSize);
-    void uploadInstances(const DrawList& list);
+    void uploadInstances(const DrawList& list, FrameStats& stats);
     void setLitUniforms(const Program& lit, const FrameView& frame);
     void drawBatches(const std::vector<DrawBatch>& batches, const std::vector<std::size_t>& materialOffsets,
                      const FrameView& frame, RenderResources& resources, FrameStats& stats);

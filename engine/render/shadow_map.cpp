@@ -19,12 +19,19 @@ constexpr float kCasterReach = 60.0f;
 ShadowView fitShadowView(const CameraView& camera, float aspect, const SunLight& light, int mapSize) {
     const float tanY = std::tan(camera.fieldOfView * kDeg2Rad * 0.5f);
     const float tanX = tanY * (camera.aspect > 0 ? camera.aspect : aspect);
-    const float k2 = tanX * tanX + tanY * tanY;
-    const float n = camera.nearPlane;
-    const float f = std::max(std::min(light.shadowDistance, camera.farPlane), n + 0.01f);
-    // Smallest sphere through the slice's corners, its centre on the view axis.
-    const float along = std::min((f + n) * (1.0f + k2) * 0.5f, f);
-    const float radius = std::sqrt((f - along) * (f - along) + f * f * k2);
+    // Shadows fade out by the shadow distance from the eye, so what receives them is the part of
+    // the view within that radius: a cone capped by a sphere, much smaller than the view's slice
+    // out to that depth, whose far corners lie well beyond it. Its smallest enclosing sphere with
+    // the centre on the view axis holds the eye and the cap's rim at the view's corner angle.
+    const float reach = std::max(std::min(light.shadowDistance, camera.farPlane), camera.nearPlane + 0.01f);
+    const float cornerTan = std::sqrt(tanX * tanX + tanY * tanY);
+    const float cosCorner = 1.0f / std::sqrt(1.0f + cornerTan * cornerTan);
+    const float sinCorner = cornerTan * cosCorner;
+    // Narrow views: the sphere through the eye and the rim; wide ones (corner past 45 degrees):
+    // the rim's own circle, which then holds the eye.
+    const bool narrow = cosCorner * cosCorner > 0.5f;
+    const float along = narrow ? reach / (2.0f * cosCorner) : reach * cosCorner;
+    const float radius = narrow ? along : reach * sinCorner;
 
     const Quat lightRotation =
         lookRotation(light.direction, std::abs(light.direction.y) > 0.99f ? vec3::forward : vec3::up);

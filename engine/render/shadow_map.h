@@ -13,9 +13,9 @@ struct ShadowView {
     float texelWorldSize;
 };
 
-// Fits the light's box round the sphere that holds the view from the near plane out to the
-// shadow distance. The sphere's size does not change as the camera turns and its centre snaps
-// to whole texels, so shadow edges hold still while the camera moves.
+// Fits the light's box round the sphere that holds the part of the view within the shadow
+// distance of the eye. The sphere's size does not change as the camera turns and its centre
+// snaps to whole texels, so shadow edges hold still while the camera moves.
 ShadowView fitShadowView(const CameraView& camera, float aspect, const SunLight& light, int mapSize);
 
 namespace gl {

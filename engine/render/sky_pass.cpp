@@ -47,8 +47,10 @@ void SkyPass::draw(const FrameView& frame, RenderResources& resources, FrameStat
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glBindVertexArray(empty_.id());
-    glDrawArrays(GL_TRIANGLES, 0, variant == SkyVariant::Gradient ? 6 * kSkyGridColumns * kSkyGridRows : 3);
+    const int vertices = variant == SkyVariant::Gradient ? 6 * kSkyGridColumns * kSkyGridRows : 3;
+    glDrawArrays(GL_TRIANGLES, 0, vertices);
     ++stats.drawCalls;
+    stats.vertices += vertices;
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);

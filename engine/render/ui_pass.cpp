@@ -70,6 +70,8 @@ void UiPass::draw(const UiCanvas& canvas, RenderResources& resources, FrameStats
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.id());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                  vertices_.data(), GL_STREAM_DRAW);
+    ++stats.uploads;
+    stats.uploadedBytes += static_cast<std::int64_t>(vertices_.size() * sizeof(Vertex));
 
     const Mat4 projection = glm::ortho(canvas.left, canvas.right, canvas.bottom, canvas.top);
     glUseProgram(program_.id());
@@ -89,6 +91,7 @@ void UiPass::draw(const UiCanvas& canvas, RenderResources& resources, FrameStats
                        reinterpret_cast<const void*>(first * 6 * sizeof(std::uint32_t)));
         ++stats.drawCalls;
         stats.triangles += static_cast<int>((end - first) * 2);
+        stats.vertices += static_cast<int>((end - first) * 6);
         first = end;
     }
     glDisable(GL_BLEND);

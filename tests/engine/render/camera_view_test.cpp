@@ -56,34 +56,47 @@ TEST(CameraTest, FieldOfViewIsVerticalAndPlanesMapToTheDepthRange) {
     EXPECT_NEAR(toNdc(camera, {20, 0, 10}, 0.5f).x, 1.0f, 1e-4f);
 }
 
-TEST(ShadowViewTest, CoversTheShadowedPartOfTheView) {
-    CameraView camera;
-    camera.position = {3, 6, -8};
-    camera.rotation = fromEuler({25, 30, 0});
-    SunLight sun;
-    sun.shadowDistance = 30;
-    const ShadowView shadow = fitShadowView(camera, 0.5625f, sun, 2048);
-    const float tanY = std::tan(30.0f * kDeg2Rad);
-    const float tanX = tanY * 0.5625f;
-    // Corners of the view out to the shadow distance land inside the map and its depth range.
-    for (const float depth : {camera.nearPlane, sun.shadowDistance}) {
-        for (const float sx : {-1.0f, 1.0f}) {
-            for (const float sy : {-1.0f, 1.0f}) {
-                const Vec3 local{sx * tanX * depth, sy * tanY * depth, depth};
-                const Vec3 world = camera.position + camera.rotation * local;
-                const Vec4 p = shadow.textureMatrix * Vec4(world, 1.0f);
-                for (int axis = 0; axis < 3; ++axis) {
-                    EXPECT_GT(p[axis], 0.0f) << "corner " << sx << "," << sy << " at " << depth;
-                    EXPECT_LT(p[axis], 1.0f) << "corner " << sx << "," << sy << " at " << depth;
+// Shadows fade out by the shadow distance from the eye: the map holds every point of the view
+// nearer than that, and no more than it needs, for narrow and wide views alike.
+TEST(ShadowViewTest, CoversThePartOfTheViewWithinTheShadowDistance) {
+    struct Case {
+        float fieldOfView;
+        float aspect;
+    };
+    for (const Case c : {Case{60, 0.5625f}, Case{90, 0.5625f}, Case{100, 0.5625f}, Case{40, 1.0f}}) {
+        SCOPED_TRACE(testing::Message() << "field of view " << c.fieldOfView << ", aspect " << c.aspect);
+        CameraView camera;
+        camera.position = {3, 6, -8};
+        camera.rotation = fromEuler({25, 30, 0});
+        camera.fieldOfView = c.fieldOfView;
+        SunLight sun;
+        sun.shadowDistance = 30;
+        const ShadowView shadow = fitShadowView(camera, c.aspect, sun, 2048);
+        const float tanY = std::tan(c.fieldOfView * 0.5f * kDeg2Rad);
+        const float tanX = tanY * c.aspect;
+        // The eye, the view's edges and corners out to the shadow distance, and the axis's far end.
+        for (const float sx : {-1.0f, 0.0f, 1.0f}) {
+            for (const float sy : {-1.0f, 0.0f, 1.0f}) {
+                const Vec3 direction = normalized(Vec3{sx * tanX, sy * tanY, 1.0f});
+                for (const float distance : {0.0f, 10.0f, sun.shadowDistance}) {
+                    const Vec3 world = camera.position + camera.rotation * (direction * distance);
+                    const Vec4 p = shadow.textureMatrix * Vec4(world, 1.0f);
+                    for (int axis = 0; axis < 3; ++axis) {
+                        EXPECT_GT(p[axis], 0.0f) << "edge " << sx << "," << sy << " at " << distance;
+                        EXPECT_LT(p[axis], 1.0f) << "edge " << sx << "," << sy << " at " << distance;
+                    }
                 }
             }
         }
+        // Half the map's width, at most the shadow distance: a box round the view's slice out to
+        // that depth would be far larger (its corners lie beyond the shadows' reach).
+        EXPECT_LE(shadow.texelWorldSize * 2048.0f * 0.5f, sun.shadowDistance + 0.01f);
+        // Points nearer the sun land nearer in depth.
+        const Vec3 centre = camera.position + forwardOf(camera.rotation) * 10.0f;
+        const float below = (shadow.textureMatrix * Vec4(centre, 1.0f)).z;
+        const float above = (shadow.textureMatrix * Vec4(centre - sun.direction * 5.0f, 1.0f)).z;
+        EXPECT_LT(above, below);
     }
-    // Points nearer the sun land nearer in depth.
-    const Vec3 centre = camera.position + forwardOf(camera.rotation) * 10.0f;
-    const float below = (shadow.textureMatrix * Vec4(centre, 1.0f)).z;
-    const float above = (shadow.textureMatrix * Vec4(centre - sun.direction * 5.0f, 1.0f)).z;
-    EXPECT_LT(above, below);
 }
 
 TEST(ShadowViewTest, MapHoldsStillWhileTheCameraSlidesWithinATexel) {

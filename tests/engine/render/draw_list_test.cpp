@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -38,13 +40,23 @@ TEST_F(DrawListTest, OpaqueItemsBatchByTextureAndMeshWhateverTheirColours) {
     list.build({0, 0, 0}, everything(), nullptr);
     // {untextured, tiles} x {cube, sphere}; the 100 untextured spheres fit one draw.
     ASSERT_EQ(list.opaque().size(), 4u);
-    std::uint32_t next = 0;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges;
+    float lastNearest = 0;
     for (const DrawBatch& batch : list.opaque()) {
-        EXPECT_EQ(batch.firstInstance, next);
-        next += batch.instanceCount;
-        // Near to far within the batch.
+        ranges.emplace_back(batch.firstInstance, batch.instanceCount);
+        // Batches front to back by their nearest instance, near to far within each.
+        const float nearest = list.instances()[batch.firstInstance].model[3].x;
+        EXPECT_LE(lastNearest, nearest);
+        lastNearest = nearest;
         for (std::uint32_t k = batch.firstInstance + 1; k < batch.firstInstance + batch.instanceCount; ++k)
             EXPECT_LE(list.instances()[k - 1].model[3].x, list.instances()[k].model[3].x);
+    }
+    // Together the batches hold every instance once.
+    std::sort(ranges.begin(), ranges.end());
+    std::uint32_t next = 0;
+    for (const auto& [first, count] : ranges) {
+        EXPECT_EQ(first, next);
+        next += count;
     }
     EXPECT_EQ(next, 300u);
     EXPECT_TRUE(list.shadowCasters().empty()) << "no shadow volume, no casters";
@@ -116,6 +128,33 @@ TEST_F(DrawListTest, CullingKeepsWhatTheViewAndTheShadowVolumeHold) {
     EXPECT_EQ(list.opaque()[0].instanceCount, 4u);
     ASSERT_EQ(list.shadowCasters().size(), 1u);
     EXPECT_EQ(list.shadowCasters()[0].instanceCount, 2u);
+}
+
+// Beyond the shadow distance the shadows have faded out: such parts are batched apart and drawn
+// without the shadow lookups; a part that reaches into the distance still receives them.
+TEST_F(DrawListTest, OnlyPartsWithinTheShadowDistanceReceiveShadows) {
+    struct Case {
+        float depth;
+        float radius;
+        bool shadowed;
+    };
+    const Case cases[] = {{5, 1, true}, {29, 1, true}, {41, 15, true}, {40, 1, false}, {90, 1, false}};
+    for (const Case& c : cases) list.add(cube, {}, at({0, 0, c.depth}), {{0, 0, c.depth}, c.radius});
+    list.build({0, 0, 0}, everything(), nullptr, 30.0f);
+    ASSERT_EQ(list.opaque().size(), 2u);
+    for (const DrawBatch& batch : list.opaque()) {
+        for (std::uint32_t k = batch.firstInstance; k < batch.firstInstance + batch.instanceCount; ++k) {
+            const float depth = list.instances()[k].model[3].z;
+            const auto c = std::find_if(std::begin(cases), std::end(cases), [&](const Case& x) {
+                return x.depth == depth && x.shadowed == batch.shadowed;
+            });
+            EXPECT_NE(c, std::end(cases)) << "part at " << depth << " in a batch shadowed " << batch.shadowed;
+        }
+    }
+
+    list.build({0, 0, 0}, everything(), nullptr);
+    ASSERT_EQ(list.opaque().size(), 1u) << "without shadows nothing is set apart";
+    EXPECT_FALSE(list.opaque()[0].shadowed);
 }
 
 }  // namespace

@@ -169,5 +169,42 @@ TEST_F(SceneRender, CheckerPatternAlignsWithTheFace) {
     EXPECT_GT(cell(0.25f, 0.25f), 600);
 }
 
+// The counters that vertex and upload work is judged by: a mesh made during a frame counts as
+// one more upload of its bytes, every drawn instance adds its indices, and a part outside the
+// view adds none.
+TEST_F(SceneRender, FrameStatsCountVerticesAndUploads) {
+    CameraView camera;
+    camera.position = {0, 0, -10};
+    SunLight sun;
+    sun.shadows = false;
+    MeshHandle cube;
+    const auto frame = [&](int cubesInView, bool makeTheMesh) {
+        renderer_->beginFrame(kWidth, kHeight);
+        if (makeTheMesh) cube = renderer_->createMesh(makeCube());
+        renderer_->setCamera(camera);
+        renderer_->setLight(sun);
+        for (int i = 0; i < cubesInView; ++i)
+            renderer_->submit(cube, {.colour = Vec4(kPink, 1)},
+                              glm::translate(Mat4(1.0f), Vec3(static_cast<float>(i % 5) - 2.0f, 0, i / 5)));
+        renderer_->submit(cube, {}, glm::translate(Mat4(1.0f), Vec3(0, 0, -20)));  // behind the eye
+        renderer_->submitUiQuad(UiQuad::rect({8, 8}, {32, 32}, {1, 1, 1, 1}, {}));
+        return renderer_->endFrame();
+    };
+    const FrameStats first = frame(10, true);
+    const FrameStats same = frame(10, false);
+    const FrameStats more = frame(20, false);
+
+    EXPECT_EQ(first.items, 10);
+    EXPECT_EQ(first.culledItems, 1);
+    EXPECT_EQ(first.uploads, same.uploads + 1);
+    EXPECT_EQ(first.uploadedBytes - same.uploadedBytes,
+              static_cast<std::int64_t>(24 * (3 + 3 + 2) * sizeof(float) + 36 * sizeof(std::uint32_t)))
+        << "the cube's 24 vertices and 36 indices";
+    EXPECT_EQ(first.vertices, same.vertices);
+    EXPECT_EQ(more.vertices - same.vertices, 10 * 36) << "ten more cubes of 36 indices";
+    EXPECT_EQ(more.uploads, same.uploads);
+    EXPECT_GT(more.uploadedBytes, same.uploadedBytes) << "ten more instances' matrices and materials";
+}
+
 }  // namespace
 }  // namespace engine
