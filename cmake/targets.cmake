@@ -42,12 +42,6 @@ function(altrix_test name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${srcs})
-  # A test program compiles its files in batches, one translation unit each: its files share the
-  # same heavy templates (GoogleTest, nlohmann::json, the engine's headers), which a batch
-  # instantiates once, roughly halving the sanitizer build's compile time. Fixtures in unnamed
-  # namespaces are file-local as intended, so the batch's "header" linkage warning does not apply.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     ALTRIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ALTRIX_BINARY_DIR="${PROJECT_BINARY_DIR}")

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (fuzz/) and runs each for SECONDS (default 300) on the
 # committed seed corpus in fuzz/corpus/<target>, as many side by side as there are cores. New
-# inputs that libFuzzer finds interesting go to build/fuzz/corpus/<target>, crashes to
-# build/fuzz/crashes/<target>; a crash fails the run. Add the inputs of a fixed fault to
+# inputs that libFuzzer finds interesting go to build/fuzz/corpus/<target>, crashes and leaks to
+# build/fuzz/crashes/<target>; either fails the run. Add the inputs of a fixed fault to
 # fuzz/corpus/<target>. ./test runs this for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +13,8 @@ if ! cmake --build build/fuzz -j "$(nproc)" >build/fuzz/build.log 2>&1; then
   grep -m 20 -A 5 "error" build/fuzz/build.log
   exit 1
 fi
-export ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1
+# libFuzzer checks for leaks as well: an input whose parse leaks fails the run like a crash.
+export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 # Runs one target and writes its report to build/fuzz/<target>.report, so that targets can run
 # side by side (libFuzzer keeps one core busy) and still report in order.
 fuzz_one() {

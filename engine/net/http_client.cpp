@@ -1,23 +1,24 @@
 #include "engine/net/http_client.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <array>
 #include <deque>
 #include <utility>
 #include <vector>
 
+#include "engine/base/log.h"
+#include "engine/net/curl_library.h"
+
 namespace engine {
 namespace {
 
 struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    void operator()(CURL* easy) const { curl().easyCleanup(easy); }
 };
 using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
 
 struct MultiDeleter {
-    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+    void operator()(CURLM* multi) const { curl().multiCleanup(multi); }
 };
 using MultiHandle = std::unique_ptr<CURLM, MultiDeleter>;
 
@@ -50,7 +51,12 @@ std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* ta
 }
 
 bool curlReady() {
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    static const bool ready = [] {
+        std::string error;
+        if (curlLibrary(error)) return curl().globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        log::error("HTTP: " + error);
+        return false;
+    }();
     return ready;
 }
 
@@ -59,7 +65,7 @@ bool configure(Transfer& transfer, std::string_view method, const std::string& u
     CURL* easy = transfer.easy.get();
     bool ok = true;
     const auto set = [&](CURLoption option, auto value) {
-        ok = ok && curl_easy_setopt(easy, option, value) == CURLE_OK;
+        ok = ok && curl().easySetopt(easy, option, value) == CURLE_OK;
     };
     set(CURLOPT_URL, url.c_str());
     set(CURLOPT_PRIVATE, static_cast<void*>(&transfer));
@@ -87,14 +93,14 @@ bool configure(Transfer& transfer, std::string_view method, const std::string& u
 
 HttpResponse responseOf(Transfer& transfer, CURLcode result) {
     HttpResponse response;
-    curl_easy_getinfo(transfer.easy.get(), CURLINFO_RESPONSE_CODE, &response.status);
+    curl().easyGetinfo(transfer.easy.get(), CURLINFO_RESPONSE_CODE, &response.status);
     response.body = std::move(transfer.body);
     if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         response.body.clear();
         response.error = "reply larger than " + std::to_string(transfer.maxReplyBytes) + " bytes";
     } else if (result != CURLE_OK) {
         response.error = transfer.errorText[0] != '\0' ? std::string(transfer.errorText.data())
-                                                       : std::string(curl_easy_strerror(result));
+                                                       : std::string(curl().easyStrerror(result));
     } else if (response.status < 200 || response.status > 299) {
         response.error = "HTTP " + std::to_string(response.status);
     } else {
@@ -111,6 +117,7 @@ HttpResponse failure(std::string error) {
 
 struct HttpClient::State {
     MultiHandle multi;
+    bool multiTried = false;
     std::vector<std::unique_ptr<Transfer>> transfers;
     // Finished but not yet handed over; kept here so that a throwing callback loses no other.
     std::deque<Completion> completions;
@@ -121,8 +128,17 @@ struct HttpClient::State {
     std::vector<std::pair<uint64_t, std::shared_ptr<HttpOperation>>> replayed;
     uint64_t started = 0;
 
+    // Made with the first request: the library may still be loading before that.
+    CURLM* multiHandle() {
+        if (!multiTried) {
+            multiTried = true;
+            if (curlReady()) multi.reset(curl().multiInit());
+        }
+        return multi.get();
+    }
+
     void remove(Transfer* transfer) {
-        curl_multi_remove_handle(multi.get(), transfer->easy.get());
+        curl().multiRemoveHandle(multi.get(), transfer->easy.get());
         std::erase_if(transfers, [transfer](const auto& t) { return t.get() == transfer; });
     }
 
@@ -146,10 +162,10 @@ struct HttpClient::State {
 
     void collectFinished() {
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+        while (CURLMsg* message = curl().multiInfoRead(multi.get(), &queued)) {
             if (message->msg != CURLMSG_DONE) continue;
             void* owner = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+            curl().easyGetinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
             auto* transfer = static_cast<Transfer*>(owner);
             completions.push_back(
                 {transfer->operation, responseOf(*transfer, message->data.result), transfer->request});
@@ -170,13 +186,13 @@ struct HttpClient::State {
 };
 
 HttpClient::HttpClient() : state_(std::make_unique<State>()) {
-    if (curlReady()) state_->multi.reset(curl_multi_init());
+    preloadCurlLibrary();
 }
 
 HttpClient::~HttpClient() {
     for (const auto& t : state_->transfers) t->operation->cancel();
     for (const auto& c : state_->completions) c.operation->cancel();
-    for (const auto& t : state_->transfers) curl_multi_remove_handle(state_->multi.get(), t->easy.get());
+    for (const auto& t : state_->transfers) curl().multiRemoveHandle(state_->multi.get(), t->easy.get());
 }
 
 std::shared_ptr<HttpOperation> HttpClient::get(std::string_view url, HttpCallback onDone,
@@ -209,14 +225,14 @@ std::shared_ptr<HttpOperation> HttpClient::start(std::string_view method, std::s
     transfer->operation = operation;
     transfer->request = request;
     transfer->maxReplyBytes = maxReplyBytes;
-    transfer->easy.reset(state_->multi ? curl_easy_init() : nullptr);
+    transfer->easy.reset(state_->multiHandle() ? curl().easyInit() : nullptr);
     // Failures to even set up a request are reported like any other, from the next poll().
     if (!transfer->easy) {
         state_->completions.push_back({operation, failure("could not create the request"), request});
         return operation;
     }
     if (!configure(*transfer, method, std::string(url), body, timeouts) ||
-        curl_multi_add_handle(state_->multi.get(), transfer->easy.get()) != CURLM_OK) {
+        curl().multiAddHandle(state_->multi.get(), transfer->easy.get()) != CURLM_OK) {
         state_->completions.push_back({operation, failure("could not set up the request"), request});
         return operation;
     }
@@ -230,7 +246,7 @@ void HttpClient::poll() {
         state_->collectReplayed();
     } else if (state_->multi) {
         int running = 0;
-        curl_multi_perform(state_->multi.get(), &running);
+        curl().multiPerform(state_->multi.get(), &running);
         state_->collectFinished();
     }
     state_->deliver();

@@ -8,6 +8,7 @@
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/template.h"
+#include "game/bot/LaneGeometry.h"
 #include "game/bot/PieceMeta.h"
 
 namespace game::bot {
@@ -17,7 +18,6 @@ using engine::Vec3;
 
 // The ball's radius and a little room: a part closer than this to the ball's centre touches it.
 constexpr float kClearance = 0.75f;
-constexpr float kBallHeight = 0.55f;
 // Metres before a hazard at which the bot starts watching it, decides to go, and waits.
 constexpr float kWatchFrom = 30;
 constexpr float kDecideWithin = 5.5f;
@@ -38,10 +38,6 @@ constexpr double kFresh = 0.5;
 constexpr double kSteady = 6;
 // Seconds ahead the parts' present motion is followed.
 constexpr float kMotionAhead = 0.5f;
-
-Vec3 flat(Vec3 v) {
-    return engine::normalized(Vec3{v.x, 0, v.z});
-}
 
 struct Shape {
     Vec3 centre, half;
@@ -88,8 +84,8 @@ HazardWatch HazardWatch::ofPiece(engine::Scene& scene, const engine::Node& piece
             if (glm::length(slot->localPosition() - local) > 0.01f) continue;
             Zone zone;
             zone.centre = slot->position();
-            zone.along = flat(slot->forward());
-            zone.across = flat(slot->right());
+            zone.along = FloorDirection(slot->forward());
+            zone.across = FloorDirection(slot->right());
             zone.halfDepth = MetaNumber(h, "halfDepth", 1.0f);
             zone.lethal = MetaFlag(h, "lethal", true);
             std::vector<engine::NodeRef> nodes;

@@ -5,6 +5,7 @@
 
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/template.h"
+#include "game/bot/LaneGeometry.h"
 #include "game/bot/PieceMeta.h"
 #include "game/props/BallCarriers.h"
 #include "game/props/MovingPlatforms.h"
@@ -15,7 +16,6 @@ namespace {
 
 using engine::Vec3;
 
-constexpr float kBallHeight = 0.55f;
 // Metres before a prop at which the bot starts to deal with it.
 constexpr float kWatchCrossing = 14;
 constexpr float kWatchLane = 9;
@@ -25,7 +25,7 @@ constexpr float kSeesawWait = 2.5f;
 // Speeds: boarding a carrier, taking a launch pad or an updraft, running over closed plates.
 constexpr float kBoard = 3.5f;
 constexpr float kRun = 9.0f;
-constexpr float kSteady = 7.0f;
+constexpr float kSteadySpeed = 7.0f;
 // A boarding starts only this long before the shuttle's pause ends; plates are crossed only
 // this soon after they have all closed.
 constexpr double kBoardingTime = 1.6;
@@ -34,10 +34,6 @@ constexpr double kFreshlyClosed = 0.4;
 constexpr float kLowEnd = 0.35f;
 // Seconds of a push the lean makes up for in advance.
 constexpr float kLeanAhead = 0.6f;
-
-Vec3 flat(Vec3 v) {
-    return engine::normalized(Vec3{v.x, 0, v.z});
-}
 
 engine::Node* propOf(const engine::NodeRef& slot) {
     engine::Node* s = slot.get();
@@ -65,8 +61,8 @@ MoverWatch MoverWatch::ofPiece(engine::Scene& scene, const engine::Node& piece,
         Zone z;
         z.kind = MetaText(m, "kind", "");
         z.origin = slot->position();
-        z.along = flat(slot->forward());
-        z.across = flat(slot->right());
+        z.along = FloorDirection(slot->forward());
+        z.across = FloorDirection(slot->right());
         z.half = MetaNumber(m, "halfDepth", 1.0f);
         z.hole = MetaNumber(m, "hole", 0.0f);
         z.slot = engine::NodeRef(slot);
@@ -128,7 +124,7 @@ MoverWatch::Advice MoverWatch::advise(const engine::Node& ball, double now) {
         if (z.kind == "bumpers" || z.kind == "gust" || z.kind == "magnet") {
             // Down the middle, steadily, leaning against what pushes.
             advice.aim = point(z, std::max(d, -z.half) + 4);
-            advice.cruise = kSteady;
+            advice.cruise = kSteadySpeed;
             advice.lean = lean(z, ball);
             return advice;
         }
@@ -190,7 +186,7 @@ MoverWatch::Advice MoverWatch::seesaw(Zone& z, float d) {
     z.lastEnd = top;
     if (z.committed || d > -nearEnd - 0.5f || (top < kLowEnd && falling)) {
         z.committed = true;
-        return makeFor(point(z, z.half + 3), kSteady);
+        return makeFor(point(z, z.half + 3), kSteadySpeed);
     }
     return waitAt(z, -nearEnd - kSeesawWait);
 }

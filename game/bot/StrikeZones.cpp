@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/scene/template.h"
+#include "game/bot/LaneGeometry.h"
 #include "game/bot/PieceMeta.h"
 
 namespace game::bot {
@@ -11,16 +12,11 @@ namespace {
 
 using engine::Vec3;
 
-constexpr float kBallHeight = 0.55f;
 // Metres before a trap from which the bot keeps its speed up for it, and past the reach it aims.
 constexpr float kRunUp = 8;
 constexpr float kBeyond = 3;
 // What the ball covers beyond the bare distance: it does not reach full speed at once.
 constexpr float kSpeedMargin = 1.3f;
-
-Vec3 flat(Vec3 v) {
-    return engine::normalized(Vec3{v.x, 0, v.z});
-}
 
 }  // namespace
 
@@ -40,9 +36,9 @@ StrikeZones StrikeZones::ofPiece(engine::Scene& scene, const engine::Node& piece
         const auto& strike = prop->meta()["strike"];
         for (const auto& slot : slots->children()) {
             if (glm::length(slot->localPosition() - *position) > 0.01f) continue;
-            zones.zones_.push_back({slot->position(), flat(slot->forward()), flat(slot->right()),
-                                    MetaNumber(h, "halfDepth", 1.0f), MetaNumber(strike, "delay", 1.0f),
-                                    MetaNumber(strike, "reach", 0.0f)});
+            zones.zones_.push_back({slot->position(), FloorDirection(slot->forward()),
+                                    FloorDirection(slot->right()), MetaNumber(h, "halfDepth", 1.0f),
+                                    MetaNumber(strike, "delay", 1.0f), MetaNumber(strike, "reach", 0.0f)});
             break;
         }
     }

@@ -24,14 +24,14 @@ using engine::Vec3;
 
 namespace {
 
-using Handler = void (Game_Scene_Water::*)(const std::string&, const engine::Value&);
+using WaterHandler = void (Game_Scene_Water::*)(const std::string&, const engine::Value&);
 
-struct Subscription {
+struct WaterSubscription {
     const char* event;
-    Handler handler;
+    WaterHandler handler;
 };
 
-constexpr Subscription kSubscriptions[] = {
+constexpr WaterSubscription kWaterSubscriptions[] = {
     {EventName::updateSkyBox, &Game_Scene_Water::updateSkyBox},
     {EventName::updateBall, &Game_Scene_Water::updateBall},
     {EventName::ballDie, &Game_Scene_Water::ballDie},
@@ -53,7 +53,7 @@ int Game_Scene_Water::currentPiece() {
 }
 
 void Game_Scene_Water::onCreate() {
-    for (const Subscription& s : kSubscriptions)
+    for (const WaterSubscription& s : kWaterSubscriptions)
         EventMgr::Instance().AddListener(s.event, event_handler(this, s.handler));
 }
 
@@ -240,7 +240,7 @@ void Game_Scene_Water::onUpdate() {
 }
 
 void Game_Scene_Water::onDestroy() {
-    for (const Subscription& s : kSubscriptions)
+    for (const WaterSubscription& s : kWaterSubscriptions)
         EventMgr::Instance().RemoveListener(s.event, event_handler(this, s.handler));
     if (Ball_Effect) Ball_Effect->destroy();
     if (Water_Effect) Water_Effect->destroy();

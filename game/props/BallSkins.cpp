@@ -32,10 +32,6 @@ NodeRef part(Node& skin, const std::string& name) {
     return NodeRef(found);
 }
 
-void show(const NodeRef& node, bool on) {
-    if (node) node->setActive(on);
-}
-
 void slide(const NodeRef& node, float x) {
     if (node) tween::localMoveX(*node, x, kShellSeconds);
 }
@@ -63,7 +59,7 @@ void Ball_01::findParts() {
     Ball_Left = part(node(), "Ball_Left");
     Ball_Right = part(node(), "Ball_Right");
     tail_gas = part(node(), "tail_gas");
-    show(tail_gas, false);
+    Show(tail_gas, false);
 }
 
 void Ball_01::Ball_Anim(const std::string&, const engine::Value& udata) {
@@ -71,13 +67,13 @@ void Ball_01::Ball_Anim(const std::string&, const engine::Value& udata) {
         PlayClip("Open_Ball");
         slide(Ball_Right, 0.25f);
         slide(Ball_Left, -0.25f);
-        show(tail_gas, true);
+        Show(tail_gas, true);
     } else if (is(udata, EventName::Close_Ball_Anim)) {
         slide(Ball_Right, 0);
         slide(Ball_Left, 0);
-        show(tail_gas, false);
+        Show(tail_gas, false);
     } else {
-        show(tail_gas, is(udata, EventName::Open_Ball_Fire));
+        Show(tail_gas, is(udata, EventName::Open_Ball_Fire));
     }
 }
 
@@ -118,11 +114,11 @@ void Ball_02::Ball_Anim(const std::string&, const engine::Value& udata) {
 
 void Ball_03::findParts() {
     tail_gas = part(node(), "tail_gas");
-    show(tail_gas, false);
+    Show(tail_gas, false);
 }
 
 void Ball_03::Ball_Anim(const std::string&, const engine::Value& udata) {
-    show(tail_gas, is(udata, EventName::Open_Ball_Anim) || is(udata, EventName::Open_Ball_Fire));
+    Show(tail_gas, is(udata, EventName::Open_Ball_Anim) || is(udata, EventName::Open_Ball_Fire));
 }
 
 // --- Ball_Water_3 -----------------------------------------------------------------------------

@@ -19,10 +19,6 @@ namespace tween = engine::tween;
 
 namespace {
 
-void show(const engine::NodeRef& node, bool on) {
-    if (node) node->setActive(on);
-}
-
 void traceAttack(const char* kind, const Node& trap) {
     engine::trace::record("setpiece", {{"actor", "AnimEvent"}, {"action", kind}, {"trap", trap.name()}});
 }
@@ -32,14 +28,14 @@ void traceAttack(const char* kind, const Node& trap) {
 // --- Mecha (trap) -----------------------------------------------------------------------------
 
 void Mecha::onCreate() {
-    show(txiao0, true);
-    show(txiao1, false);
+    Show(txiao0, true);
+    Show(txiao1, false);
 }
 
 void Mecha::onTriggerEnter(const engine::Contact& contact) {
     if (!IsPlayerBall(contact)) return;
-    show(txiao0, false);
-    show(txiao1, true);
+    Show(txiao0, false);
+    Show(txiao1, true);
     const bool blade = engine::Random::shared().range(0.0f, 1.0f) >= 0.5f;
     EventMgr::Instance().Emit(blade ? EventName::MoveAttack_Dao : EventName::MoveAttack_JiGuan,
                               engine::NodeRef(&node()));
@@ -47,8 +43,8 @@ void Mecha::onTriggerEnter(const engine::Contact& contact) {
 
 void Mecha::onTriggerExit(const engine::Contact& contact) {
     if (!IsPlayerBall(contact)) return;
-    show(txiao0, true);
-    show(txiao1, false);
+    Show(txiao0, true);
+    Show(txiao1, false);
 }
 
 // --- AnimEvent (the giant mecha) --------------------------------------------------------------
@@ -80,8 +76,8 @@ void AnimEvent::onTriggerExit(const engine::Contact& contact) {
 }
 
 void AnimEvent::hideAttackParts() {
-    show(JiGuan, false);
-    show(Dao, false);
+    Show(JiGuan, false);
+    Show(Dao, false);
 }
 
 void AnimEvent::StartInFo(Vec3 vector3) {
@@ -130,7 +126,7 @@ void AnimEvent::MoveAttack_Dao(const std::string&, const engine::Value& udata) {
                  .onComplete([this, strikePoint] {
                      hulan2 = tween::lookAt(node(), strikePoint, kWindUp).onComplete([this] {
                          if (IsPlayAud) PlayClip("Kan");
-                         show(Dao, true);
+                         Show(Dao, true);
                          if (animator) animator->setBool("IsAttack", true);
                          moveRoutine = engine::startRoutine(*this, Move());
                      });
@@ -148,7 +144,7 @@ void AnimEvent::MoveAttack_JiGuan(const std::string&, const engine::Value& udata
         hulan2 = tween::lookAt(node(), aimPoint, kWindUp).onComplete([this, at] {
             if (IsPlayAud) PlayClip("jiguan");
             if (JiGuan) JiGuan->lookAt(at);
-            show(JiGuan, true);
+            Show(JiGuan, true);
             moveRoutine = engine::startRoutine(*this, Move());
         });
     });

@@ -4,6 +4,7 @@
 #include "engine/base/trace.h"
 #include "engine/platform/jni_text.h"
 #include "sdk/ads/KxAdAgentTimers.h"
+#include "sdk/ads/KxAdLog.h"
 #include "sdk/core/AndroidJavaClassHelper.h"
 #include "sdk/core/KxConstant.h"
 #include "sdk/core/KxUtils.h"
@@ -12,9 +13,7 @@ std::unique_ptr<engine::NativeBridge> KxAdAgentNativeAndroid::androidJavaClass;
 
 namespace {
 
-void info(const std::string& message) {
-    KxUtils::showLog(message, KxLogType::Info);
-}
+using kxads::info;
 
 nlohmann::ordered_json traceArgs(const std::vector<engine::NativeArg>& args) {
     auto list = nlohmann::ordered_json::array();

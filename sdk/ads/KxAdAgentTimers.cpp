@@ -1,16 +1,11 @@
 #include "sdk/ads/KxAdAgentTimers.h"
 
+#include "sdk/ads/KxAdLog.h"
 #include "sdk/ads/KxAdManager.h"
 #include "sdk/core/KxTimer.h"
 #include "sdk/core/KxUtils.h"
 
-namespace {
-
-void info(const std::string& message) {
-    KxUtils::showLog(message, KxLogType::Info);
-}
-
-}  // namespace
+using kxads::info;
 
 void KxStartTimedInterstitial(float seconds) {
     if (seconds <= 0) return;

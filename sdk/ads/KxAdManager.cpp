@@ -4,15 +4,14 @@
 #include "engine/scene/node.h"
 #include "sdk/ads/KxAdAgentDebug.h"
 #include "sdk/ads/KxAdAgentNativeAndroid.h"
+#include "sdk/ads/KxAdLog.h"
 #include "sdk/core/KxTimer.h"
 #include "sdk/core/KxUtils.h"
 #include "sdk/core/PlatUtils.h"
 
 namespace {
 
-void info(const std::string& message) {
-    KxUtils::showLog(message, KxLogType::Info);
-}
+using kxads::info;
 
 bool ready() {
     return KxUtils::checkCommonIsInit();

@@ -9,20 +9,21 @@
 namespace watergen {
 namespace {
 
-using Json = nlohmann::json;
+// The definitions file is read unordered; the pieces it leads to are ordered (levelgen::Json).
+using DefinitionsJson = nlohmann::json;
 
 constexpr const char* kSections[] = {"island", "board", "turn", "gap", "narrow", "rails", "hazard"};
 
-bool readRange(const Json& j, const char* key, levelgen::Range& out) {
+bool readRange(const DefinitionsJson& j, const char* key, levelgen::Range& out) {
     if (!j.contains(key)) return true;
-    const Json& r = j[key];
+    const DefinitionsJson& r = j[key];
     if (!r.is_array() || r.size() != 2 || !r[0].is_number() || !r[1].is_number()) return false;
     out = {r[0].get<float>(), r[1].get<float>()};
     return true;
 }
 
 // A theme's members over `theme`: "fromPiece", "planks", "decor", and colours by name.
-bool readTheme(const Json& j, WaterTheme& theme, const std::string& where, std::string& error) {
+bool readTheme(const DefinitionsJson& j, WaterTheme& theme, const std::string& where, std::string& error) {
     if (!j.is_object()) {
         error = where + " must be an object";
         return false;
@@ -77,7 +78,7 @@ std::optional<WaterDefinitions> loadWaterDefinitions(const std::string& file, st
         error = "cannot read " + file;
         return std::nullopt;
     }
-    const Json j = Json::parse(in, nullptr, false);
+    const DefinitionsJson j = DefinitionsJson::parse(in, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         error = file + " is not a JSON object";
         return std::nullopt;
@@ -87,18 +88,18 @@ std::optional<WaterDefinitions> loadWaterDefinitions(const std::string& file, st
         d.seed = j.value("seed", 1u);
         d.firstPiece = j.value("firstPiece", 2);
         if (j.contains("origin")) {
-            const Json& o = j["origin"];
+            const DefinitionsJson& o = j["origin"];
             d.origin = {o.at(0).get<float>(), o.at(1).get<float>(), o.at(2).get<float>()};
         }
-        const Json widths = j.value("widths", Json::object());
+        const DefinitionsJson widths = j.value("widths", DefinitionsJson::object());
         if (!readRange(widths, "island", d.islandWidth) || !readRange(widths, "board", d.boardWidth)) {
             error = file + ": widths need [first, last] pairs";
             return std::nullopt;
         }
         d.palette.fromPiece = d.firstPiece;
-        if (!readTheme(j.value("palette", Json::object()), d.palette, file + ": palette", error))
+        if (!readTheme(j.value("palette", DefinitionsJson::object()), d.palette, file + ": palette", error))
             return std::nullopt;
-        for (const Json& t : j.value("themes", Json::array())) {
+        for (const DefinitionsJson& t : j.value("themes", DefinitionsJson::array())) {
             const std::string where = file + ": themes[" + std::to_string(d.themes.size()) + "]";
             WaterTheme theme = d.palette;
             if (!readTheme(t, theme, where, error)) return std::nullopt;
@@ -109,7 +110,7 @@ std::optional<WaterDefinitions> loadWaterDefinitions(const std::string& file, st
             }
             d.themes.push_back(std::move(theme));
         }
-        for (const Json& level : j.at("levels")) {
+        for (const DefinitionsJson& level : j.at("levels")) {
             std::vector<std::string> kinds = level.get<std::vector<std::string>>();
             for (const std::string& kind : kinds)
                 if (!knownSection(kind)) {
@@ -119,7 +120,7 @@ std::optional<WaterDefinitions> loadWaterDefinitions(const std::string& file, st
                 }
             d.levels.push_back(std::move(kinds));
         }
-        const Json hazards = j.value("hazards", Json::object());
+        const DefinitionsJson hazards = j.value("hazards", DefinitionsJson::object());
         const auto names = hazards.value("props", std::vector<std::string>{});
         if (!names.empty()) {
             const auto folder =
@@ -128,7 +129,7 @@ std::optional<WaterDefinitions> loadWaterDefinitions(const std::string& file, st
             if (!props) return std::nullopt;
             d.hazards = std::move(*props);
         }
-    } catch (const Json::exception& e) {
+    } catch (const DefinitionsJson::exception& e) {
         error = file + ": " + e.what();
         return std::nullopt;
     }
