@@ -1,5 +1,7 @@
 #include "engine/audio/audio.h"
 
+#include <SDL_thread.h>
+
 #include <chrono>
 
 #include "engine/audio/recording_backend.h"
@@ -60,7 +62,12 @@ void Audio::releaseChannel(int channel) {
 void Audio::endFrame(Scene& scene) {
     if (!backend_) {
         if (!opening_.valid()) {
-            opening_ = std::async(std::launch::async, [] { return SdlMixerBackend::openQuietly({}); });
+            opening_ = std::async(std::launch::async, [] {
+                SdlMixerBackend::Opened opened = SdlMixerBackend::openQuietly({});
+                // SDL keeps its error text per thread and frees it only on threads it made itself.
+                SDL_TLSCleanup();
+                return opened;
+            });
             return;
         }
         if (opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;

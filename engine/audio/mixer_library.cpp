@@ -1,6 +1,6 @@
 #include "engine/audio/mixer_library.h"
 
-#include <dlfcn.h>
+#include "engine/base/shared_library.h"
 
 #include <optional>
 
@@ -12,39 +12,31 @@ struct Loaded {
     std::string error;
 };
 
-template <class Function>
-void bind(void* handle, const char* name, Function& function, std::string& error) {
-    function = reinterpret_cast<Function>(dlsym(handle, name));
-    if (!function && error.empty()) error = std::string("SDL_mixer has no ") + name;
-}
-
 Loaded load() {
-    Loaded loaded;
-    void* handle = dlopen(ALTRIX_MIXER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        loaded.error = std::string("SDL_mixer cannot be loaded: ") + dlerror();
-        return loaded;
-    }
+    SharedLibrary library(ALTRIX_MIXER_LIBRARY, "SDL_mixer");
     MixerLibrary m{};
-    std::string& e = loaded.error;
-    bind(handle, "Mix_Init", m.init, e);
-    bind(handle, "Mix_Quit", m.quit, e);
-    bind(handle, "Mix_OpenAudio", m.openAudio, e);
-    bind(handle, "Mix_CloseAudio", m.closeAudio, e);
-    bind(handle, "Mix_AllocateChannels", m.allocateChannels, e);
-    bind(handle, "Mix_LoadWAV_RW", m.loadWav, e);
-    bind(handle, "Mix_FreeChunk", m.freeChunk, e);
-    bind(handle, "Mix_LoadMUS", m.loadMusic, e);
-    bind(handle, "Mix_FreeMusic", m.freeMusic, e);
-    bind(handle, "Mix_PlayChannelTimed", m.playChannel, e);
-    bind(handle, "Mix_PlayMusic", m.playMusic, e);
-    bind(handle, "Mix_HaltChannel", m.haltChannel, e);
-    bind(handle, "Mix_HaltMusic", m.haltMusic, e);
-    bind(handle, "Mix_Volume", m.volume, e);
-    bind(handle, "Mix_VolumeMusic", m.volumeMusic, e);
-    bind(handle, "Mix_Playing", m.playing, e);
-    bind(handle, "Mix_PlayingMusic", m.playingMusic, e);
-    if (e.empty()) loaded.library = m;
+    library.bind("Mix_Init", m.init);
+    library.bind("Mix_Quit", m.quit);
+    library.bind("Mix_OpenAudio", m.openAudio);
+    library.bind("Mix_CloseAudio", m.closeAudio);
+    library.bind("Mix_AllocateChannels", m.allocateChannels);
+    library.bind("Mix_LoadWAV_RW", m.loadWav);
+    library.bind("Mix_FreeChunk", m.freeChunk);
+    library.bind("Mix_LoadMUS", m.loadMusic);
+    library.bind("Mix_FreeMusic", m.freeMusic);
+    library.bind("Mix_PlayChannelTimed", m.playChannel);
+    library.bind("Mix_PlayMusic", m.playMusic);
+    library.bind("Mix_HaltChannel", m.haltChannel);
+    library.bind("Mix_HaltMusic", m.haltMusic);
+    library.bind("Mix_Volume", m.volume);
+    library.bind("Mix_VolumeMusic", m.volumeMusic);
+    library.bind("Mix_Playing", m.playing);
+    library.bind("Mix_PlayingMusic", m.playingMusic);
+    Loaded loaded;
+    if (library.error().empty())
+        loaded.library = m;
+    else
+        loaded.error = library.error();
     return loaded;
 }
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #if !defined(__ANDROID__)
-#include <dlfcn.h>
+#include "engine/base/shared_library.h"
 #endif
 
 namespace engine {
@@ -25,34 +25,26 @@ Loaded load() {
             {}};
 }
 #else
-template <class Function>
-void bind(void* handle, const char* name, Function& function, std::string& error) {
-    function = reinterpret_cast<Function>(dlsym(handle, name));
-    if (!function && error.empty()) error = std::string("libcurl has no ") + name;
-}
-
 Loaded load() {
-    Loaded loaded;
-    void* handle = dlopen(ALTRIX_CURL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        loaded.error = std::string("libcurl cannot be loaded: ") + dlerror();
-        return loaded;
-    }
+    SharedLibrary library(ALTRIX_CURL_LIBRARY, "libcurl");
     CurlLibrary c{};
-    std::string& e = loaded.error;
-    bind(handle, "curl_global_init", c.globalInit, e);
-    bind(handle, "curl_easy_init", c.easyInit, e);
-    bind(handle, "curl_easy_cleanup", c.easyCleanup, e);
-    bind(handle, "curl_easy_setopt", c.easySetopt, e);
-    bind(handle, "curl_easy_getinfo", c.easyGetinfo, e);
-    bind(handle, "curl_easy_strerror", c.easyStrerror, e);
-    bind(handle, "curl_multi_init", c.multiInit, e);
-    bind(handle, "curl_multi_cleanup", c.multiCleanup, e);
-    bind(handle, "curl_multi_add_handle", c.multiAddHandle, e);
-    bind(handle, "curl_multi_remove_handle", c.multiRemoveHandle, e);
-    bind(handle, "curl_multi_perform", c.multiPerform, e);
-    bind(handle, "curl_multi_info_read", c.multiInfoRead, e);
-    if (e.empty()) loaded.library = c;
+    library.bind("curl_global_init", c.globalInit);
+    library.bind("curl_easy_init", c.easyInit);
+    library.bind("curl_easy_cleanup", c.easyCleanup);
+    library.bind("curl_easy_setopt", c.easySetopt);
+    library.bind("curl_easy_getinfo", c.easyGetinfo);
+    library.bind("curl_easy_strerror", c.easyStrerror);
+    library.bind("curl_multi_init", c.multiInit);
+    library.bind("curl_multi_cleanup", c.multiCleanup);
+    library.bind("curl_multi_add_handle", c.multiAddHandle);
+    library.bind("curl_multi_remove_handle", c.multiRemoveHandle);
+    library.bind("curl_multi_perform", c.multiPerform);
+    library.bind("curl_multi_info_read", c.multiInfoRead);
+    Loaded loaded;
+    if (library.error().empty())
+        loaded.library = c;
+    else
+        loaded.error = library.error();
     return loaded;
 }
 #endif
