@@ -36,7 +36,9 @@ struct Walk {
     }
 
     void node(Node& n, Mat4 m, float alpha, std::optional<Rect> clip, const Node* viewport) const {
-        if (!n.activeInHierarchy()) return;
+        // A panel destroyed this frame is gone for the player already: drawing it once more under
+        // its replacement costs a full screen of fill in the very frame that builds the new one.
+        if (!n.activeInHierarchy() || n.destroyRequested()) return;
         if (pressScale)
             if (auto* b = n.getComponent<Button>(); b && b->visualScale() != 1)
                 m = glm::scale(m, Vec3(b->visualScale(), b->visualScale(), 1));

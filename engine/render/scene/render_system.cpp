@@ -87,7 +87,8 @@ Camera* RenderSystem::mainCamera() const {
 }
 
 void RenderSystem::collect(Node& node, const Mat4& parentWorld, Frame& frame) {
-    if (!node.activeInHierarchy()) return;
+    // What is destroyed this frame is not drawn in it (a won piece, a closed screen's props).
+    if (!node.activeInHierarchy() || node.destroyRequested()) return;
     const Mat4 world = parentWorld * localMatrix(node);
     for (const auto& component : node.components()) {
         Component* c = component.get();

@@ -86,6 +86,31 @@ TEST_F(RenderSystemDraw, MeshRenderersDrawAtTheirWorldPoseAndInactiveOnesDoNot) 
     EXPECT_EQ(system->lastFrame().items, 0);
 }
 
+// A screen closed by the frame that opens the next one used to be drawn once more beneath it.
+TEST_F(RenderSystemDraw, WhatIsDestroyedThisFrameIsNotDrawnInIt) {
+    Node& cubeNode = scene->createNode("Cube");
+    cubeNode.setLocalPosition({1.2f, 0, 0});
+    auto& cube = cubeNode.addComponent<render::MeshRenderer>();
+    cube.material.emission = {1, 1, 1};
+    Node& canvas = scene->createNode("Canvas");
+    canvas.addComponent<ui::Canvas>();
+    Node& panel = scene->createNode("Panel", &canvas);
+    panel.addComponent<ui::UiRect>().setSizeDelta({200, 200});
+    panel.addComponent<ui::Image>().setColour({1, 0, 0, 1});
+    const glm::ivec2 centre{kWidth / 2, kHeight / 2};
+    const glm::ivec2 cubeAt = pixelOf({1.2f, 0.3f, 0});
+    Bitmap image = frame();
+    ASSERT_EQ(rgb(image.at(centre.x, centre.y)), glm::ivec3(255, 0, 0));
+    ASSERT_GT(brightness(image.at(cubeAt.x, cubeAt.y)), 600);
+
+    panel.destroy();
+    cubeNode.destroy();
+    image = frame();
+    EXPECT_LT(distance(rgb(image.at(centre.x, centre.y)), {26, 26, 26}), 3);
+    EXPECT_LT(distance(rgb(image.at(cubeAt.x, cubeAt.y)), {26, 26, 26}), 3);
+    EXPECT_EQ(system->lastFrame().items, 0);
+}
+
 // Regression guard: shapes that differ only in a parameter must not share one cached GPU mesh.
 TEST_F(RenderSystemDraw, PrimitivesOfDifferentParametersAreDifferentMeshes) {
     for (float x : {-1.0f, 1.0f}) {
