@@ -15,12 +15,11 @@
 
 namespace engine::gl {
 
-// Each step pairs shadows on or off with patterned surfaces or not, so the four cover the lit
-// variants of untextured surfaces, opaque and transparent; both gradient skies and both particle
-// blends come round with them. Textured surfaces and cube-map skies are left to build on first
-// use: courses are coloured and patterned under gradient skies, and each program the driver
-// holds costs it one to two megabytes of heap.
-inline constexpr int kWarmUpSteps = 4;
+// Shadows off, then on: the two steps cover the lit variants of untextured surfaces, opaque and
+// transparent; both gradient skies and both particle blends come round with them. Textured
+// surfaces and cube-map skies are left to build on first use: courses are coloured and patterned
+// under gradient skies, and each program the driver holds costs it one to two megabytes of heap.
+inline constexpr int kWarmUpSteps = 2;
 
 struct WarmUpFrame {
     FrameView frame;
