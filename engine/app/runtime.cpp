@@ -56,9 +56,14 @@ std::filesystem::path dataFolderOf(const RunOptions& options) {
 // left its pages with that arena, and over a long run the resident memory grew by about 200 kB a
 // level while the heap in use stayed flat. One arena keeps it flat; the helpers are too few to
 // contend for it.
-void keepOneHeapArena() {
+// Blocks of 128 kB and more (decoded images, their upload copies, the GL driver's buffers) are
+// mapped apart and given back when freed. glibc would otherwise raise that threshold to the size
+// of the first such block freed and carve the later ones from the heap, where the holes they leave
+// stay resident: some 5 MB of the windowed game's peak.
+void configureHeap() {
 #if defined(__GLIBC__)
     mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
 }
 
@@ -128,7 +133,7 @@ Runtime::~Runtime() {
 }
 
 std::unique_ptr<Runtime> Runtime::create(const RunOptions& given, std::string& error) {
-    keepOneHeapArena();
+    configureHeap();
     // A replay runs with the recorded run's options in a data folder of its own.
     RunOptions options = given;
     std::optional<Recording> replayed;

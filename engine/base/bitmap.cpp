@@ -20,12 +20,14 @@ std::uint64_t nextBitmapId() {
     return ++counter;
 }
 
-std::size_t byteCount(int width, int height) {
-    return static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)) * 4;
+std::size_t byteCount(int width, int height, int bytesPerPixel = 4) {
+    return static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)) *
+           static_cast<std::size_t>(bytesPerPixel);
 }
 
-std::size_t offset(int width, int x, int y) {
-    return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+std::size_t offset(int width, int x, int y, int bytesPerPixel = 4) {
+    return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
+           static_cast<std::size_t>(bytesPerPixel);
 }
 
 const stbi_uc* bytesOf(std::span<const std::uint8_t> bytes) {
@@ -34,14 +36,16 @@ const stbi_uc* bytesOf(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-Bitmap::Bitmap(int width, int height) : Bitmap(width, height, std::vector<std::uint8_t>{}) {}
+Bitmap::Bitmap(int width, int height, PixelFormat format)
+    : Bitmap(width, height, std::vector<std::uint8_t>{}, format) {}
 
-Bitmap::Bitmap(int width, int height, std::vector<std::uint8_t> rgba)
+Bitmap::Bitmap(int width, int height, std::vector<std::uint8_t> pixels, PixelFormat format)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
-      pixels_(std::move(rgba)),
+      format_(format),
+      pixels_(std::move(pixels)),
       id_(nextBitmapId()) {
-    pixels_.resize(byteCount(width_, height_));
+    pixels_.resize(byteCount(width_, height_, bytesPerPixel()));
 }
 
 Bitmap::Bitmap(int width, int height, std::future<Decoded> decoding, std::string source)
@@ -53,7 +57,11 @@ Bitmap::Bitmap(int width, int height, std::future<Decoded> decoding, std::string
       id_(nextBitmapId()) {}
 
 Bitmap::Bitmap(const Bitmap& other)
-    : width_(other.width_), height_(other.height_), pixels_(other.pixels()), id_(nextBitmapId()) {}
+    : width_(other.width_),
+      height_(other.height_),
+      format_(other.format_),
+      pixels_(other.pixels()),
+      id_(nextBitmapId()) {}
 
 Bitmap& Bitmap::operator=(const Bitmap& other) {
     if (this != &other) *this = Bitmap(other);
@@ -122,28 +130,33 @@ void Bitmap::awaitPixels() const {
 }
 
 glm::u8vec4 Bitmap::at(int x, int y) const {
-    const std::uint8_t* p = &pixels()[offset(width_, x, y)];
+    const std::uint8_t* p = &pixels()[offset(width_, x, y, bytesPerPixel())];
+    if (format_ == PixelFormat::Coverage) return {255, 255, 255, p[0]};
     return {p[0], p[1], p[2], p[3]};
 }
 
 void Bitmap::set(int x, int y, glm::u8vec4 colour) {
     awaitPixels();
     fromFile_ = false;
-    std::memcpy(&pixels_[offset(width_, x, y)], &colour, 4);
+    std::uint8_t* p = &pixels_[offset(width_, x, y, bytesPerPixel())];
+    if (format_ == PixelFormat::Coverage)
+        *p = colour.a;
+    else
+        std::memcpy(p, &colour, 4);
     ++version_;
 }
 
-void Bitmap::write(int x, int y, int w, int h, std::span<const std::uint8_t> rgba) {
+void Bitmap::write(int x, int y, int w, int h, std::span<const std::uint8_t> pixels) {
     awaitPixels();
-    if (rgba.size() < byteCount(w, h)) return;
+    const int bpp = bytesPerPixel();
+    if (pixels.size() < byteCount(w, h, bpp)) return;
     const int x0 = std::max(x, 0), x1 = std::min(x + w, width_);
     const int y0 = std::max(y, 0), y1 = std::min(y + h, height_);
     if (x0 >= x1 || y0 >= y1) return;
     fromFile_ = false;
     for (int row = y0; row < y1; ++row) {
-        const std::uint8_t* from = rgba.data() + offset(w, x0 - x, row - y);
-        std::copy(from, from + static_cast<std::size_t>(x1 - x0) * 4,
-                  pixels_.data() + offset(width_, x0, row));
+        const std::uint8_t* from = pixels.data() + offset(w, x0 - x, row - y, bpp);
+        std::copy(from, from + byteCount(x1 - x0, 1, bpp), pixels_.data() + offset(width_, x0, row, bpp));
     }
     ++version_;
 }
@@ -186,8 +199,13 @@ bool savePng(const std::filesystem::path& file, const Bitmap& bitmap) {
         log::error("image " + file.string() + " not saved: empty image");
         return false;
     }
-    if (!stbi_write_png(file.c_str(), bitmap.width(), bitmap.height(), 4, bitmap.pixels().data(),
-                        bitmap.width() * 4)) {
+    std::vector<std::uint8_t> rgba;
+    if (bitmap.format() == PixelFormat::Coverage) {
+        rgba.reserve(byteCount(bitmap.width(), bitmap.height()));
+        for (const std::uint8_t alpha : bitmap.pixels()) rgba.insert(rgba.end(), {255, 255, 255, alpha});
+    }
+    const std::uint8_t* data = rgba.empty() ? bitmap.pixels().data() : rgba.data();
+    if (!stbi_write_png(file.c_str(), bitmap.width(), bitmap.height(), 4, data, bitmap.width() * 4)) {
         log::error("image " + file.string() + " not saved: cannot write the file");
         return false;
     }
@@ -197,24 +215,26 @@ bool savePng(const std::filesystem::path& file, const Bitmap& bitmap) {
 Bitmap halved(const Bitmap& bitmap) {
     const int width = std::max(bitmap.width() / 2, 1);
     const int height = std::max(bitmap.height() / 2, 1);
-    std::vector<std::uint8_t> half(byteCount(width, height));
+    const int bpp = bitmap.bytesPerPixel();
+    const auto channels = static_cast<std::size_t>(bpp);
+    std::vector<std::uint8_t> half(byteCount(width, height, bpp));
     const std::vector<std::uint8_t>& pixels = bitmap.pixels();
-    const std::size_t row = static_cast<std::size_t>(bitmap.width()) * 4;
+    const std::size_t row = byteCount(bitmap.width(), 1, bpp);
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* top =
             &pixels[static_cast<std::size_t>(std::min(2 * y, bitmap.height() - 1)) * row];
         const std::uint8_t* bottom =
             &pixels[static_cast<std::size_t>(std::min(2 * y + 1, bitmap.height() - 1)) * row];
-        std::uint8_t* out = &half[offset(width, 0, y)];
+        std::uint8_t* out = &half[offset(width, 0, y, bpp)];
         for (int x = 0; x < width; ++x) {
-            const std::size_t left = static_cast<std::size_t>(std::min(2 * x, bitmap.width() - 1)) * 4;
-            const std::size_t right = static_cast<std::size_t>(std::min(2 * x + 1, bitmap.width() - 1)) * 4;
-            for (std::size_t c = 0; c < 4; ++c)
-                out[static_cast<std::size_t>(x) * 4 + c] = static_cast<std::uint8_t>(
+            const std::size_t left = byteCount(std::min(2 * x, bitmap.width() - 1), 1, bpp);
+            const std::size_t right = byteCount(std::min(2 * x + 1, bitmap.width() - 1), 1, bpp);
+            for (std::size_t c = 0; c < channels; ++c)
+                out[static_cast<std::size_t>(x) * channels + c] = static_cast<std::uint8_t>(
                     (top[left + c] + top[right + c] + bottom[left + c] + bottom[right + c] + 2) / 4);
         }
     }
-    return Bitmap(width, height, std::move(half));
+    return Bitmap(width, height, std::move(half), bitmap.format());
 }
 
 }  // namespace engine

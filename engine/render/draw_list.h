@@ -33,7 +33,7 @@ struct InstanceData {
 struct DrawBatch {
     MeshHandle mesh;
     TextureHandle texture;
-    bool patterned = false;  // its instances have checker or stripe patterns
+    bool patterned = false;  // its instances all have checker or stripe patterns (or all have none)
     bool shadowed = false;   // its instances lie within reach of the sun's shadows
     std::uint32_t firstInstance = 0;
     std::uint32_t instanceCount = 0;

@@ -62,30 +62,42 @@ void pointInstances(GLuint buffer, std::size_t firstInstance) {
 
 GpuTexture uploadTexture(const Bitmap& image, TextureOptions options) {
     GpuTexture gpu{{}, GL_TEXTURE_2D, image.width(), image.height()};
-    const std::size_t row = static_cast<std::size_t>(image.width()) * 4;
+    const std::size_t row =
+        static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.bytesPerPixel());
     const std::vector<std::uint8_t>& pixels = image.pixels();
     std::vector<std::uint8_t> flipped(pixels.size());
     for (int y = 0; y < image.height(); ++y)
         std::memcpy(&flipped[static_cast<std::size_t>(y) * row],
                     &pixels[static_cast<std::size_t>(image.height() - 1 - y) * row], row);
-    Bitmap level(image.width(), image.height(), std::move(flipped));
+    Bitmap level(image.width(), image.height(), std::move(flipped), image.format());
     glBindTexture(GL_TEXTURE_2D, gpu.texture.id());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, level.width(), level.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+    const bool coverage = image.format() == PixelFormat::Coverage;
+    const GLint internalFormat = coverage ? GL_R8 : GL_RGBA8;
+    const GLenum format = coverage ? GL_RED : GL_RGBA;
+    if (coverage) {
+        // Sampled as white with the coverage as alpha, as the shaders expect of any texture.
+        const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        for (GLenum i = 0; i < 4; ++i) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, swizzle[i]);
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, level.width(), level.height(), 0, format, GL_UNSIGNED_BYTE,
                  level.pixels().data());
     const GLint wrap = options.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    if (options.smooth) {
+    if (options.smooth && options.mipmaps) {
         // The mipmaps are box-filtered here rather than by glGenerateMipmap: software GL draws
         // each level through a blit shader it compiles on first use (a third of a second at start)
         // and waits for its raster threads on every texture.
         for (GLint mip = 1; level.width() > 1 || level.height() > 1; ++mip) {
             level = halved(level);
-            glTexImage2D(GL_TEXTURE_2D, mip, GL_RGBA8, level.width(), level.height(), 0, GL_RGBA,
+            glTexImage2D(GL_TEXTURE_2D, mip, internalFormat, level.width(), level.height(), 0, format,
                          GL_UNSIGNED_BYTE, level.pixels().data());
         }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    } else if (options.smooth) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

@@ -36,8 +36,6 @@ struct Renderer::Impl {
     // What the warm-up frames draw with, freed after the last of them.
     int framesBegun = 0;
     MeshHandle warmUpMesh;
-    TextureHandle warmUpTexture;
-    TextureHandle warmUpCubeMap;
 };
 
 namespace {
@@ -126,27 +124,18 @@ std::optional<glm::ivec2> Renderer::textureSize(TextureHandle texture) {
 void Renderer::createWarmUpResources() {
     Impl& r = *impl_;
     r.warmUpMesh = createMesh(makeCube());
-    r.warmUpTexture =
-        createTexture(Bitmap::filled(4, 4, {255, 255, 255, 255}), {.smooth = true, .repeat = true});
-    std::array<Bitmap, 6> faces;
-    faces.fill(Bitmap::filled(4, 4, {255, 255, 255, 255}));
-    r.warmUpCubeMap = createCubeMap(faces);
 }
 
 void Renderer::warmUp(int step) {
     Impl& r = *impl_;
     const gl::FrameView kept = r.frame;
-    gl::WarmUpFrame w = gl::warmUpFrame(step, kept.width, kept.height, r.warmUpTexture, r.warmUpCubeMap);
+    gl::WarmUpFrame w = gl::warmUpFrame(step, kept.width, kept.height);
     r.frame = w.frame;
     for (const auto& [material, model] : w.items) submit(r.warmUpMesh, material, model);
     r.particles.add(w.particles, w.particleStyle);
     drawFrame();
     r.frame = kept;
-    if (step + 1 == gl::kWarmUpSteps) {
-        destroyMesh(r.warmUpMesh);
-        destroyTexture(r.warmUpTexture);
-        destroyTexture(r.warmUpCubeMap);
-    }
+    if (step + 1 == gl::kWarmUpSteps) destroyMesh(r.warmUpMesh);
 }
 
 void Renderer::beginFrame(int viewportWidth, int viewportHeight) {

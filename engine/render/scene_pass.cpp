@@ -20,7 +20,7 @@ std::size_t uniformOffsetAlignment() {
 }
 
 LitVariant variantOf(int index) {
-    return {(index & 1) != 0, (index & 2) != 0, (index & 4) != 0};
+    return {(index & 1) != 0, (index & 2) != 0};
 }
 
 }  // namespace
@@ -156,7 +156,7 @@ void ScenePass::drawBatches(const std::vector<DrawBatch>& batches,
         const GpuMesh* mesh = resources.meshes.find(batch.mesh);
         if (!mesh) continue;
         const GLuint texture = resources.texture2d(batch.texture, resources.white);
-        const LitVariant variant{texture != resources.white.texture.id(), batch.patterned,
+        const LitVariant variant{texture != resources.white.texture.id(),
                                  frame.shadow.has_value() && batch.shadowed};
         if (variant.index() != current) {
             const Program* lit = lit_.use(variant.index());

@@ -8,12 +8,11 @@ namespace engine::gl {
 
 struct LitVariant {
     bool textured = false;
-    bool patterned = false;
     bool shadows = false;
 
-    int index() const { return (textured ? 1 : 0) | (patterned ? 2 : 0) | (shadows ? 4 : 0); }
+    int index() const { return (textured ? 1 : 0) | (shadows ? 2 : 0); }
 };
-inline constexpr int kLitVariantCount = 8;
+inline constexpr int kLitVariantCount = 4;
 
 enum class SkyVariant { Gradient, StarryGradient, CubeMap };
 inline constexpr int kSkyVariantCount = 3;

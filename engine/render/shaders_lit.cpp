@@ -49,8 +49,10 @@ void main() {
 }
 )";
 
-// Variants: TEXTURED samples the material's texture, PATTERNED mixes in the checker or stripe
-// pattern, SHADOWS looks up the sun's shadow map.
+// Variants: TEXTURED samples the material's texture, SHADOWS looks up the sun's shadow map. The
+// checker or stripe pattern is a branch instead: every instance of a batch has one or none (see
+// DrawBatch), so the pixels shaded together take the same side, and a program fewer per variant
+// spares the driver one to two megabytes.
 constexpr const char* kLitFragment = R"(
 struct Material {
     vec4 colour;
@@ -89,7 +91,6 @@ float power40(float x) {
     return x32 * x8;
 }
 
-#ifdef PATTERNED
 // Square wave of period 1, high on the first half, filtered over the pixel's footprint so the
 // edges stay smooth.
 float band(float x) {
@@ -103,9 +104,8 @@ float patternWeight(vec2 uv, vec4 pattern) {
     float b = band(p.y);
     float checker = a + b - 2.0 * a * b;
     float stripes = band(p.x + p.y);
-    return mix(checker, stripes, step(1.5, pattern.x)) * step(0.5, pattern.x);
+    return mix(checker, stripes, step(1.5, pattern.x));
 }
-#endif
 
 #ifdef SHADOWS
 // Light reaching the point, 1 lit to 0 in shadow: two bilinear depth comparisons a texel apart
@@ -131,9 +131,8 @@ void main() {
     vec3 world = vWorldU.xyz;
     vec2 uv = vec2(vWorldU.w, vNormalV.w);
     vec4 base = material.colour;
-#ifdef PATTERNED
-    base = mix(base, material.secondColour, patternWeight(uv, material.pattern));
-#endif
+    if (material.pattern.x > 0.5)
+        base = mix(base, material.secondColour, patternWeight(uv, material.pattern));
 #ifdef TEXTURED
     base *= texture(uTexture, uv);
 #endif
@@ -182,7 +181,6 @@ ShaderSource litShader(LitVariant variant) {
     fragment.replace(fragment.find(marker), marker.size(), std::to_string(kMaxInstancesPerDraw));
     ShaderSource source{"lit", std::string(kInstancedInputs) + kLitVertex, fragment, {}};
     if (variant.textured) source.defines.push_back("TEXTURED");
-    if (variant.patterned) source.defines.push_back("PATTERNED");
     if (variant.shadows) source.defines.push_back("SHADOWS");
     for (const std::string& define : source.defines) source.name += " " + define;
     return source;
@@ -193,7 +191,7 @@ ShaderSource shadowDepthShader() {
 }
 
 std::vector<ShaderSource> allShaders() {
-    std::vector<ShaderSource> shaders{litShader({}), litShader({true, true, true}), shadowDepthShader(),
+    std::vector<ShaderSource> shaders{litShader({}), litShader({true, true}), shadowDepthShader(),
                                       particleShader(), uiShader()};
     for (const SkyVariant variant : {SkyVariant::Gradient, SkyVariant::StarryGradient, SkyVariant::CubeMap})
         shaders.push_back(skyShader(variant));

@@ -4,10 +4,8 @@
 
 namespace engine::gl {
 
-WarmUpFrame warmUpFrame(int step, int width, int height, TextureHandle texture, TextureHandle cubeMap) {
+WarmUpFrame warmUpFrame(int step, int width, int height) {
     const bool shadowed = (step & 1) != 0;
-    const bool patterned = (step & 2) != 0;
-    const bool textured = (step & 4) != 0;
 
     WarmUpFrame w;
     FrameView& frame = w.frame;
@@ -15,25 +13,13 @@ WarmUpFrame warmUpFrame(int step, int width, int height, TextureHandle texture, 
     frame.height = height;
     frame.light.shadows = shadowed;
     frame.fog.enabled = true;
-    switch (step % 3) {
-        case 0:
-            frame.sky.mode = SkyMode::Gradient;
-            break;
-        case 1:
-            frame.sky.mode = SkyMode::Gradient;
-            frame.sky.stars = 0.5f;
-            break;
-        default:
-            frame.sky.mode = SkyMode::CubeMap;
-            frame.sky.cubeMap = cubeMap;
-            break;
-    }
+    frame.sky.mode = SkyMode::Gradient;
+    frame.sky.stars = shadowed ? 0.5f : 0.0f;
 
     // The default camera looks along +Z from the origin: specks a few metres ahead of it are in
     // view (and so in the draw list and the shadow map) but cover a few pixels.
     Material surface;
-    surface.pattern = patterned ? PatternMode::Checker : PatternMode::None;
-    surface.texture = textured ? texture : TextureHandle{};
+    surface.pattern = shadowed ? PatternMode::Checker : PatternMode::None;
     const Mat4 speck = glm::scale(glm::translate(Mat4(1), Vec3{0, 0, 4}), Vec3(0.02f));
     w.items.push_back({surface, speck});
     Material glass = surface;

@@ -5,7 +5,7 @@
 namespace engine::ui {
 
 void GlyphAtlas::newPage() {
-    pages_.push_back(std::make_shared<Bitmap>(pageSize_, pageSize_));
+    pages_.push_back(std::make_shared<Bitmap>(pageSize_, pageSize_, PixelFormat::Coverage));
     shelfX_ = shelfY_ = shelfHeight_ = 0;
 }
 
@@ -22,10 +22,7 @@ std::optional<AtlasSlot> GlyphAtlas::place(int width, int height, std::span<cons
     shelfX_ += w;
     shelfHeight_ = std::max(shelfHeight_, h);
 
-    std::vector<std::uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
-    for (size_t i = 0; i < static_cast<size_t>(width) * static_cast<size_t>(height); ++i)
-        rgba[i * 4 + 3] = coverage[i];
-    pages_.back()->write(slot.x, slot.y, width, height, rgba);
+    pages_.back()->write(slot.x, slot.y, width, height, coverage);
     return slot;
 }
 

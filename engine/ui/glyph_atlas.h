@@ -1,6 +1,6 @@
 #pragma once
-// Glyph bitmaps packed into atlas pages (white RGBA with the glyph's coverage in alpha), a new
-// page started whenever the current one is full. Rows of glyphs are packed on shelves.
+// Glyph bitmaps packed into atlas pages (coverage bitmaps: white, the glyph's coverage its
+// alpha), a new page started whenever the current one is full. Rows of glyphs are packed on shelves.
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -31,7 +31,9 @@ Material toMaterial(const SurfaceMaterial& m, TextureHandle texture) {
 }
 
 // How many times smaller a quad's image may be uploaded: a quad that shows its image at half size
-// or less only ever samples the second mipmap level or smaller ones (up to a quarter).
+// or less only ever samples the second mipmap level or smaller ones (up to a quarter). What is
+// uploaded is then drawn at more than half its size, where linear filtering alone holds up: UI
+// textures have no mipmaps.
 int reductionFor(const ui::UiQuad& quad) {
     if (!quad.texture) return 1;
     const Vec2 texels{std::abs(quad.uvRect.z - quad.uvRect.x) * static_cast<float>(quad.texture->width()),
@@ -170,7 +172,8 @@ void RenderSystem::submitUi() {
         out.corners = quad.corners;
         out.uvRect = quad.uvRect;
         out.colour = quad.colour;
-        out.texture = cache_->texture(quad.texture, {.smooth = true, .repeat = false}, reductionFor(quad));
+        out.texture = cache_->texture(quad.texture, {.smooth = true, .repeat = false, .mipmaps = false},
+                                      reductionFor(quad));
         out.clipped = quad.clipped;
         out.clipRect = quad.clipRect;
         renderer_->submitUiQuad(out);

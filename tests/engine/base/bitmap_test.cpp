@@ -73,5 +73,30 @@ TEST(Bitmaps, HalvedTakesTheMeanOfTheFourPixelsEachCovers) {
     EXPECT_EQ(halved(Bitmap::filled(1, 1, {7, 7, 7, 7})).at(0, 0), glm::u8vec4(7, 7, 7, 7));
 }
 
+// Glyph atlases hold one byte a pixel: every reader and the mipmap and PNG writers must step by
+// one byte, not four, and read it as white with that alpha.
+TEST(Bitmaps, CoverageBitmapsReadAsWhiteWithTheirAlpha) {
+    Bitmap coverage(4, 2, PixelFormat::Coverage);
+    ASSERT_EQ(coverage.pixels().size(), 8u);
+    coverage.write(2, 0, 3, 1, std::vector<std::uint8_t>{40, 80, 120});  // the third is clipped
+    coverage.set(0, 1, {0, 0, 0, 200});
+    EXPECT_EQ(coverage.at(3, 0), glm::u8vec4(255, 255, 255, 80));
+    EXPECT_EQ(coverage.at(0, 1), glm::u8vec4(255, 255, 255, 200));
+    EXPECT_EQ(coverage.at(1, 1), glm::u8vec4(255, 255, 255, 0));
+
+    const Bitmap half = halved(coverage);
+    EXPECT_EQ(half.format(), PixelFormat::Coverage);
+    EXPECT_EQ(half.pixels(), (std::vector<std::uint8_t>{50, 30}));
+    EXPECT_EQ(Bitmap(coverage).format(), PixelFormat::Coverage);
+
+    const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "coverage_test.png";
+    ASSERT_TRUE(savePng(path, coverage));
+    const std::optional<Bitmap> loaded = loadBitmap(path);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->at(2, 0), glm::u8vec4(255, 255, 255, 40));
+    EXPECT_EQ(loaded->at(0, 1), glm::u8vec4(255, 255, 255, 200));
+    std::filesystem::remove(path);
+}
+
 }  // namespace
 }  // namespace engine

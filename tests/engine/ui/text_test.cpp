@@ -135,7 +135,9 @@ TEST(GlyphAtlas, StartsANewPageWhenFull) {
     EXPECT_EQ(slots[4].page, 1);
     EXPECT_EQ(slots[1].x, 31);
     EXPECT_EQ(slots[2].y, 31);
-    EXPECT_EQ(atlas.pages()[0]->pixels()[3], 255) << "coverage goes into alpha";
+    EXPECT_EQ(atlas.pages()[0]->format(), PixelFormat::Coverage);
+    EXPECT_EQ(atlas.pages()[0]->at(29, 29), glm::u8vec4(255)) << "coverage goes into alpha";
+    EXPECT_EQ(atlas.pages()[0]->at(30, 29), glm::u8vec4(255, 255, 255, 0)) << "the padding stays clear";
     EXPECT_FALSE(atlas.place(65, 10, std::vector<std::uint8_t>(650)));
 }
 
