@@ -37,7 +37,7 @@ void registerUiComponents(ComponentRegistry& registry) {
         .setter<Vec4>("spriteRect", [](Image& i, Vec4 r) { i.setSpriteRect(r); })
         .setter<Vec4>("border", [](Image& i, Vec4 b) { i.setBorder(b); })
         .setter<float>("fillAmount", [](Image& i, float f) { i.setFillAmount(f); })
-        .setter<std::string>("imageType", [](Image& i, std::string type) {
+        .setter<std::string>("imageType", [](Image& i, const std::string& type) {
             if (type == "Simple" || type == "Sliced")
                 i.setType(type == "Sliced" ? ImageType::Sliced : ImageType::Simple);
             else
@@ -52,7 +52,7 @@ void registerUiComponents(ComponentRegistry& registry) {
 
     auto text = registry.add<Text>("Text");
     graphicFields(text);
-    text.setter<std::string>("text", [](Text& t, std::string s) { t.setText(std::move(s)); })
+    text.setter<std::string>("text", [](Text& t, const std::string& s) { t.setText(s); })
         .setter<int>("fontSize", [](Text& t, int size) { t.setFontSize(size); })
         .setter<std::string>("alignment",
                              [](Text& t, std::string name) {
