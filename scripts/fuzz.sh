@@ -24,7 +24,9 @@ fuzz_one() {
   log="build/fuzz/$target.log"
   if build/fuzz/fuzz_"$target" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=262144 \
       -artifact_prefix="build/fuzz/crashes/$target/" "build/fuzz/corpus/$target" "$seeds" >"$log" 2>&1; then
-    echo "fuzz $target: $(grep -Eo '#[0-9]+' "$log" | tail -1 | tr -d '#') executions in ${seconds} s, no fault" \
+    # The count comes from libFuzzer's closing line, "Done N runs": the recommended dictionary it
+    # prints before that line can hold entries such as "#0".
+    echo "fuzz $target: $(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$log" | tail -1) executions in ${seconds} s, no fault" \
       >"build/fuzz/$target.report"
   else
     { echo "fuzz $target: FAULT (see $log and build/fuzz/crashes/$target)"; tail -30 "$log"; } \
