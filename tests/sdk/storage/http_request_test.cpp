@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -93,17 +94,21 @@ protected:
         return "http://127.0.0.1:" + std::to_string(port) + path;
     }
 
-    // Runs frames until every outcome is in (at most ten seconds of real time).
-    void frameUntilDone(const std::vector<const Outcome*>& outcomes) {
+    // Runs frames until `done` holds (at most ten seconds of real time).
+    void frameUntil(const std::function<bool()>& done) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        const auto allDone = [&] {
-            return std::all_of(outcomes.begin(), outcomes.end(), [](const Outcome* o) { return o->done(); });
-        };
-        while (!allDone() && std::chrono::steady_clock::now() < deadline) {
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
             scene.frame(1.0f / 60);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        ASSERT_TRUE(allDone()) << logs.text();
+        ASSERT_TRUE(done()) << logs.text();
+    }
+
+    // Runs frames until every outcome is in.
+    void frameUntilDone(const std::vector<const Outcome*>& outcomes) {
+        frameUntil([&] {
+            return std::all_of(outcomes.begin(), outcomes.end(), [](const Outcome* o) { return o->done(); });
+        });
     }
 
     engine::LogCapture logs;
@@ -171,14 +176,16 @@ TEST_F(HttpRequests, RequestsInFlightTogetherCompleteIndependently) {
 }
 
 TEST_F(HttpRequests, ARequestWithoutCallbacksStillCompletesAndLogs) {
-    Outcome later;
     KxUtils::sendGetRequest(url("/hello"), HttpRequestCallBack());
     KxUtils::sendGetRequest(url("/missing"), HttpRequestCallBack());
-    frameUntilDone({});
+    // Requests in flight together finish in any order, so each outcome is waited for by its line.
+    frameUntil([&] {
+        return logs.contains("[KxCommon]:GetRequest success result:你好") &&
+               logs.contains("[KxCommon]:GetRequest #url=" + url("/missing") + " #erro:HTTP 404");
+    });
+    Outcome later;
     KxUtils::sendGetRequest(url("/hello"), recordingCallBack(later));
     frameUntilDone({&later});
-    EXPECT_TRUE(logs.contains("[KxCommon]:GetRequest #url=" + url("/missing") + " #erro:HTTP 404"))
-        << logs.text();
     EXPECT_EQ(later.calls, 1);
 }
 
