@@ -2,15 +2,10 @@
 
 #include "engine/base/shared_library.h"
 
-#include <optional>
-
 namespace engine {
 namespace {
 
-struct Loaded {
-    std::optional<MixerLibrary> library;
-    std::string error;
-};
+using Loaded = LoadedTable<MixerLibrary>;
 
 Loaded load() {
     SharedLibrary library(ALTRIX_MIXER_LIBRARY, "SDL_mixer");
@@ -32,12 +27,7 @@ Loaded load() {
     library.bind("Mix_VolumeMusic", m.volumeMusic);
     library.bind("Mix_Playing", m.playing);
     library.bind("Mix_PlayingMusic", m.playingMusic);
-    Loaded loaded;
-    if (library.error().empty())
-        loaded.library = m;
-    else
-        loaded.error = library.error();
-    return loaded;
+    return library.loaded(m);
 }
 
 const Loaded& loaded() {

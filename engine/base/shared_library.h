@@ -1,8 +1,16 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace engine {
+
+// A table of functions bound from a shared library, or the error that kept it from being made.
+template <class Table>
+struct LoadedTable {
+    std::optional<Table> library;
+    std::string error;
+};
 
 // A shared library opened at run time (dlopen) rather than linked in, so that it and the libraries
 // it pulls in stay off the start-up path. Functions are bound by name; the first thing missing (the
@@ -20,6 +28,13 @@ public:
 
     // Empty when the library opened and every bound function was found.
     const std::string& error() const { return error_; }
+
+    // `table` once every function in it is bound, else the error.
+    template <class Table>
+    LoadedTable<Table> loaded(const Table& table) const {
+        if (error_.empty()) return {table, {}};
+        return {std::nullopt, error_};
+    }
 
 private:
     void* lookup(const char* symbol);

@@ -2,19 +2,13 @@
 
 #include <future>
 #include <mutex>
-#include <optional>
 
-#if !defined(__ANDROID__)
 #include "engine/base/shared_library.h"
-#endif
 
 namespace engine {
 namespace {
 
-struct Loaded {
-    std::optional<CurlLibrary> library;
-    std::string error;
-};
+using Loaded = LoadedTable<CurlLibrary>;
 
 #if defined(__ANDROID__)
 Loaded load() {
@@ -40,12 +34,7 @@ Loaded load() {
     library.bind("curl_multi_remove_handle", c.multiRemoveHandle);
     library.bind("curl_multi_perform", c.multiPerform);
     library.bind("curl_multi_info_read", c.multiInfoRead);
-    Loaded loaded;
-    if (library.error().empty())
-        loaded.library = c;
-    else
-        loaded.error = library.error();
-    return loaded;
+    return library.loaded(c);
 }
 #endif
 
